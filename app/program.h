@@ -1,0 +1,21 @@
+// Facts about this run that several modules need: the command-line text, the support address,
+// the program's own files.
+#pragma once
+
+#include <QString>
+
+namespace sq {
+
+// The argument text after the program name, taken as a whole.
+QString CommandLineText();
+void SetCommandLineText(const QString& text);
+
+// The address placed after "contact " in messages.
+QString SupportAddress();
+
+// Path of one of the program's own files in the program's folder, as this host names it.
+QString ProgramFile(const QString& base);
+// The help file beside the executable.
+QString HelpFilePath();
+
+} // namespace sq

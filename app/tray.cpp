@@ -1,0 +1,25 @@
+#include "app/tray.h"
+
+namespace sq {
+
+NotifyIconData& TrayRecord() {
+    static NotifyIconData nid;
+    return nid;
+}
+
+bool AddIcon() {
+    return platform().notifyIcon(NIM::Add, TrayRecord());
+}
+bool ModifyIcon() {
+    return platform().notifyIcon(NIM::Modify, TrayRecord());
+}
+bool RemoveIcon() {
+    return platform().notifyIcon(NIM::Delete, TrayRecord());
+}
+
+void EndProgram() {
+    RemoveIcon();
+    platform().endProcess();
+}
+
+} // namespace sq

@@ -1,0 +1,16 @@
+// The one way failures reach the user: two message boxes, then end, warn or carry on.
+#pragma once
+
+#include <QString>
+
+namespace sq {
+
+// severity "x" ends the program inside the call; "u" warns of instability; anything else
+// carries on.
+void ReportError(const QString& code, const QString& message, const QString& tag,
+                 const QString& severity);
+
+// The message of the errors that end in "contact ": with the support address after it.
+QString WithContact(const QString& message);
+
+} // namespace sq

@@ -1,0 +1,91 @@
+#include "platform/linux/inistore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace sq {
+
+namespace {
+
+constexpr auto kPrivateDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr auto kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+bool folderUsable(const QString& path) {
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    return !dir.exists() || dir.isDir();
+}
+
+// The folder and file are made private before QSettings writes: its atomic save keeps the
+// permissions of the file it replaces.
+bool prepareForWrite(const QString& path) {
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir))
+            return false;
+        QFile::setPermissions(dir, kPrivateDir);
+    }
+    if (!QFileInfo(dir).isDir())
+        return false;
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.setPermissions(kPrivateFile);
+    }
+    return true;
+}
+
+QString fullKey(const QString& section, const QString& key) {
+    return section + '/' + key;
+}
+
+} // namespace
+
+QString StorePath(const QString& app) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + app +
+           '/' + app + ".conf";
+}
+
+std::optional<QString> StoreRead(const QString& app, const QString& section, const QString& key) {
+    const QString path = StorePath(app);
+    if (!folderUsable(path))
+        return std::nullopt;
+    const QFileInfo file(path);
+    if (file.exists() && (!file.isFile() || !file.isReadable()))
+        return std::nullopt;
+    QSettings s(path, QSettings::IniFormat);
+    if (s.status() == QSettings::AccessError)
+        return std::nullopt;
+    // A damaged file reads as what could be parsed: the next save writes a clean one.
+    return s.value(fullKey(section, key)).toString();
+}
+
+bool StoreWrite(const QString& app, const QString& section, const QString& key,
+                const QString& value) {
+    const QString path = StorePath(app);
+    if (!prepareForWrite(path))
+        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            QSettings s(path, QSettings::IniFormat);
+            s.setValue(fullKey(section, key), value);
+            s.sync();
+            if (s.status() == QSettings::NoError)
+                return true;
+            if (s.status() == QSettings::AccessError)
+                return false;
+        }
+        // The file on disk cannot be parsed, so it cannot be merged into: keep it aside and
+        // start a clean one rather than lose the save.
+        const QString aside = path + ".damaged";
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside) || !prepareForWrite(path))
+            return false;
+    }
+    return false;
+}
+
+} // namespace sq

@@ -1,0 +1,19 @@
+// The settings store: one INI file per application under the user's config folder, written
+// atomically under a lock, readable and writable only by the user.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace sq {
+
+// $XDG_CONFIG_HOME/<app>/<app>.conf, read afresh each call so tests can move the folder.
+QString StorePath(const QString& app);
+// nullopt when the store cannot be read; a missing key is "".
+std::optional<QString> StoreRead(const QString& app, const QString& section, const QString& key);
+// False when the value could not be written.
+bool StoreWrite(const QString& app, const QString& section, const QString& key,
+                const QString& value);
+
+} // namespace sq

@@ -1,0 +1,161 @@
+// The services the program needs from a desktop. The rest of the program reaches the desktop only
+// through this interface, so every behaviour can be driven by a test platform without one.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+namespace sq {
+
+// Show commands handed to started programs.
+namespace Show {
+constexpr int Hide = 0;
+constexpr int Normal = 1;    // shown normally, with the focus
+constexpr int Minimized = 2; // minimized, with the focus
+constexpr int Current = 5;   // shown in its current size and position
+} // namespace Show
+
+// Message-box flags: buttons + icon + default button, added together.
+namespace MB {
+constexpr int Ok = 0;
+constexpr int OkCancel = 1;
+constexpr int YesNo = 4;
+constexpr int IconCritical = 16;
+constexpr int IconQuestion = 32;
+constexpr int IconExclamation = 48;
+constexpr int IconInformation = 64;
+constexpr int DefButton2 = 256;
+constexpr int Help = 0x4000;                                // adds a Help button
+constexpr int Question = YesNo + IconQuestion + DefButton2; // 292
+} // namespace MB
+
+// Message-box answers.
+namespace Answer {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace Answer
+
+// Notify-icon operations and record flags.
+namespace NIM {
+constexpr uint32_t Add = 0;
+constexpr uint32_t Modify = 1;
+constexpr uint32_t Delete = 2;
+} // namespace NIM
+namespace NIF {
+constexpr uint32_t Message = 1;
+constexpr uint32_t Icon = 2;
+constexpr uint32_t Tip = 4;
+} // namespace NIF
+
+// Mouse messages carried by tray notifications.
+namespace WM {
+constexpr uint32_t MouseMove = 0x200;
+constexpr uint32_t LButtonDown = 0x201;
+constexpr uint32_t LButtonUp = 0x202;
+constexpr uint32_t LButtonDblClk = 0x203;
+constexpr uint32_t RButtonDown = 0x204;
+constexpr uint32_t RButtonUp = 0x205;
+constexpr uint32_t RButtonDblClk = 0x206;
+constexpr uint32_t MButtonDown = 0x207;
+constexpr uint32_t MButtonUp = 0x208;
+constexpr uint32_t MButtonDblClk = 0x209;
+} // namespace WM
+
+// Shell "open" answers; 32 and above mean success.
+namespace SE {
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int AccessDenied = 5;
+constexpr int NoAssociation = 31;
+constexpr int Ok = 42;
+} // namespace SE
+
+constexpr int VK_SHIFT = 16;
+constexpr uint32_t EWX_LOGOFF = 0;
+
+// The classic 88-byte notify-icon record. hWnd and hIcon are handles from the handle table
+// (platform/handles.h), not pointers.
+struct NotifyIconData {
+    uint32_t cbSize = 0;
+    uint32_t hWnd = 0;
+    uint32_t uID = 0;
+    uint32_t uFlags = 0;
+    uint32_t uCallbackMessage = 0;
+    uint32_t hIcon = 0;
+    char szTip[64] = {};
+};
+static_assert(sizeof(NotifyIconData) == 88, "the tray record keeps its classic size");
+
+// Copies text into szTip, cut to fit and NUL-terminated.
+void SetTip(NotifyIconData& nid, const QString& tip);
+QString TipOf(const NotifyIconData& nid);
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Tray icon: add, modify or remove the icon the record describes. Notifications go to the
+    // window handle in the record, as (uCallbackMessage, uID, mouse message).
+    virtual bool notifyIcon(uint32_t message, const NotifyIconData& nid) = 0;
+
+    // Log the user off. A refusal is returned, never turned into another action.
+    virtual bool exitWindows(uint32_t flags, uint32_t reserved) = 0;
+    // True while the key is held down.
+    virtual bool keyDown(int virtualKey) = 0;
+
+    // Starts path with args as its argv (no shell). False when it could not be started.
+    virtual bool startProgram(const QString& path, const QStringList& args, int show) = 0;
+    // The shell's "open": runs a program, opens a document in its application or starts a
+    // .desktop file. Answers below 32 are failures (SE::).
+    virtual int shellOpen(const QString& file, const QString& dir, int show) = 0;
+    virtual bool fileExists(const QString& path) = 0;
+    virtual QString currentDir() = 0;
+    virtual bool setCurrentDir(const QString& dir) = 0;
+    // Folder that holds the running executable, without a final separator.
+    virtual QString programDir() = 0;
+    // Host file name of one of our programs inside programDir(): "snapquit", "sq5dll", "sqhd.hlp".
+    virtual QString hostFileName(const QString& base) = 0;
+
+    // Settings store. nullopt: the store could not be read; a missing key reads as "".
+    virtual std::optional<QString> getSetting(const QString& app, const QString& section,
+                                              const QString& key) = 0;
+    virtual bool saveSetting(const QString& app, const QString& section, const QString& key,
+                             const QString& value) = 0;
+
+    // Modal message box; flags and answer as MB:: and Answer::. F1 and the Help button show
+    // the help file at context without closing the box.
+    virtual int messageBox(const QString& text, int flags, const QString& title,
+                           const QString& helpFile, int context) = 0;
+    // Open-file dialog; filter as "Name|*.a;*.b|All Files (*.*)|*.*". nullopt when cancelled.
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter, int flags,
+                                            const QString& startDir) = 0;
+    // Starts the help viewer on file, at topic (0: the whole file). False if it cannot start.
+    virtual bool showHelp(const QString& file, int topic) = 0;
+
+    // Local clock.
+    virtual double secondsAfterMidnight() = 0;
+    virtual std::pair<int, int> hourMinute() = 0;
+
+    virtual QSize screenSize() = 0;
+    virtual void setBusy(bool busy) = 0;
+    virtual void beep() = 0;
+    virtual void setTopmost(QWidget* window, bool topmost) = 0;
+
+    // Ends the process at once: no closing handlers, nothing stored.
+    [[noreturn]] virtual void endProcess() = 0;
+};
+
+// The platform in force for the run (set once by main, or by a test).
+Platform& platform();
+void setPlatform(Platform* p);
+
+} // namespace sq

@@ -1,0 +1,215 @@
+#include "tests/support/testplatform.h"
+
+#include "platform/linux/inistore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace sq {
+
+TestPlatform::TestPlatform() {
+    oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    currentDir_ = program_.path();
+    setPlatform(this);
+}
+
+TestPlatform::~TestPlatform() {
+    qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    setPlatform(nullptr);
+}
+
+void TestPlatform::record(const QString& name, QStringList args) {
+    calls.push_back({name, std::move(args)});
+}
+
+std::vector<TestPlatform::Call> TestPlatform::named(const QString& name) const {
+    std::vector<Call> out;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                 [&](const Call& c) { return c.name == name; });
+    return out;
+}
+
+int TestPlatform::indexOf(const QString& name, int from) const {
+    for (int i = std::max(0, from); i < static_cast<int>(calls.size()); ++i)
+        if (calls[i].name == name)
+            return i;
+    return -1;
+}
+
+QStringList TestPlatform::boxTexts() const {
+    QStringList out;
+    for (const Call& c : named("messageBox"))
+        out << c.args.value(0);
+    return out;
+}
+
+QString TestPlatform::storeFile() const {
+    return StorePath(QStringLiteral("Snapquit"));
+}
+
+bool TestPlatform::notifyIcon(uint32_t message, const NotifyIconData& nid) {
+    record("notifyIcon", {QString::number(message), QString::number(nid.hIcon), TipOf(nid)});
+    switch (message) {
+    case NIM::Add:
+        if (iconShown)
+            return false;
+        iconShown = true;
+        break;
+    case NIM::Modify:
+        if (!iconShown)
+            return false;
+        break;
+    case NIM::Delete:
+        if (!iconShown)
+            return false;
+        iconShown = false;
+        return true;
+    default:
+        return false;
+    }
+    if (nid.uFlags & NIF::Icon)
+        shownIcon = nid.hIcon;
+    if (nid.uFlags & NIF::Tip)
+        shownTip = TipOf(nid);
+    return true;
+}
+
+bool TestPlatform::exitWindows(uint32_t flags, uint32_t reserved) {
+    record("exitWindows", {QString::number(flags), QString::number(reserved)});
+    return logoffAnswer;
+}
+
+bool TestPlatform::keyDown(int virtualKey) {
+    return virtualKey == VK_SHIFT && shift;
+}
+
+bool TestPlatform::startProgram(const QString& path, const QStringList& args, int show) {
+    record("startProgram", QStringList{path, QString::number(show)} + args);
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    return std::find(failingStarts.begin(), failingStarts.end(), info.absoluteFilePath()) ==
+           failingStarts.end();
+}
+
+int TestPlatform::shellOpen(const QString& file, const QString& dir, int show) {
+    record("shellOpen", {file, dir, QString::number(show)});
+    if (shellAnswer)
+        return shellAnswer(file);
+    return QFileInfo(file).isFile() ? SE::Ok : SE::FileNotFound;
+}
+
+bool TestPlatform::fileExists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+QString TestPlatform::currentDir() {
+    return currentDir_;
+}
+
+bool TestPlatform::setCurrentDir(const QString& dir) {
+    record("setCurrentDir", {dir});
+    if (!QFileInfo(dir).isDir())
+        return false;
+    currentDir_ = dir;
+    return true;
+}
+
+QString TestPlatform::programDir() {
+    return program_.path();
+}
+
+QString TestPlatform::hostFileName(const QString& base) {
+    QString name = base;
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+std::optional<QString> TestPlatform::getSetting(const QString& app, const QString& section,
+                                                const QString& key) {
+    return StoreRead(app, section, key);
+}
+
+bool TestPlatform::saveSetting(const QString& app, const QString& section, const QString& key,
+                               const QString& value) {
+    record("saveSetting", {key, value});
+    return StoreWrite(app, section, key, value);
+}
+
+int TestPlatform::messageBox(const QString& text, int flags, const QString& title,
+                             const QString& helpFile, int context) {
+    record("messageBox", {text, QString::number(flags), title, helpFile, QString::number(context)});
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return (flags & 0xF) == MB::YesNo ? Answer::No : Answer::Ok;
+}
+
+std::optional<QString> TestPlatform::openFile(const QString& title, const QString& filter,
+                                              int flags, const QString& startDir) {
+    record("openFile", {title, filter, QString::number(flags), startDir});
+    if (files.empty())
+        return std::nullopt;
+    const bool chosen = files.front().has_value();
+    const QString f = chosen ? *files.front() : QString();
+    files.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return f;
+}
+
+bool TestPlatform::showHelp(const QString& file, int topic) {
+    record("showHelp", {file, QString::number(topic)});
+    return helpAnswer;
+}
+
+double TestPlatform::secondsAfterMidnight() {
+    return clock;
+}
+
+std::pair<int, int> TestPlatform::hourMinute() {
+    const int whole = static_cast<int>(clock);
+    return {whole / 3600 % 24, whole / 60 % 60};
+}
+
+QSize TestPlatform::screenSize() {
+    return screen;
+}
+
+void TestPlatform::setBusy(bool busy) {
+    record("setBusy", {busy ? "1" : "0"});
+    busyDepth = busy ? busyDepth + 1 : 0;
+}
+
+void TestPlatform::beep() {
+    record("beep", {});
+}
+
+void TestPlatform::setTopmost(QWidget*, bool topmost) {
+    record("setTopmost", {topmost ? "1" : "0"});
+}
+
+void TestPlatform::endProcess() {
+    record("endProcess", {});
+    throw ProgramEnded{};
+}
+
+QString WriteRecordingStub(const QString& folder, const QString& name) {
+    const QString path = folder + '/' + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace sq
