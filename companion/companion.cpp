@@ -1,0 +1,57 @@
+#include "companion/companion.h"
+
+#include "companion/actions.h"
+#include "companion/perform.h"
+
+namespace sq {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: sq5dll [--dry-run] /S | /R | /D | /W\n"
+    "  /S         shut the computer down (logind PowerOff)\n"
+    "  /R         reboot the computer (logind Reboot)\n"
+    "  /D         restart in text mode: the program named by sqwinstr and sqmsdosstr in\n"
+    "             Snapquit's settings, else systemd isolates multi-user.target\n"
+    "  /W         restart the graphical session (systemd restarts display-manager.service)\n"
+    "  --dry-run  print the call or program instead of making it\n"
+    "Exactly one switch, in upper case as Snapquit passes it.\n";
+
+int usage(QTextStream& err, const QString& problem) {
+    err << "sq5dll: " << problem << '\n' << kUsage;
+    err.flush();
+    return kCompanionUsage;
+}
+
+} // namespace
+
+int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QStringList rest = args;
+    const bool dryRun = !rest.isEmpty() && rest.first() == QLatin1String("--dry-run");
+    if (dryRun)
+        rest.removeFirst();
+    if (rest.isEmpty())
+        return usage(err, QStringLiteral("no switch given"));
+    if (rest.size() > 1)
+        return usage(err, QStringLiteral("one switch only, got %1 arguments").arg(rest.size()));
+    const QString sw = rest.first();
+    const QString name = SwitchName(sw);
+    if (name.isEmpty())
+        return usage(err, QStringLiteral("unknown switch \"%1\"").arg(sw));
+
+    const CompanionAction action = ActionForSwitch(sw);
+    // A refusal known before any call (an unreadable store) is the same in a dry run.
+    if (dryRun && !std::holds_alternative<Refusal>(action)) {
+        out << "dry run, " << sw << " (" << name << "): " << DescribeAction(action) << '\n';
+        out.flush();
+        return kCompanionDone;
+    }
+    if (const auto refusal = PerformAction(action)) {
+        err << "sq5dll: " << sw << " (" << name << ") refused: " << *refusal << '\n';
+        err.flush();
+        return kCompanionRefused;
+    }
+    return kCompanionDone;
+}
+
+} // namespace sq

@@ -1,0 +1,21 @@
+#pragma once
+// sq5dll: carries out the power switch that snapquit hands over (/S, /R, /D, /W).
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace sq {
+
+// Exit statuses of sq5dll.
+enum CompanionStatus {
+    kCompanionDone = 0,    // the call was made and accepted, or the shortcut started
+    kCompanionRefused = 1, // the bus, the service or the user's store refused; nothing else tried
+    kCompanionUsage = 2,   // the arguments were not one switch; nothing was done
+};
+
+// Runs the companion with its arguments (the program name left off): an optional "--dry-run",
+// then exactly one of the upper-case switches snapquit passes. Messages go to `err`, the dry
+// run's description to `out`.
+int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err);
+
+} // namespace sq
