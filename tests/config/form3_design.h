@@ -1,0 +1,72 @@
+// The Configure window as designed: every control with its place in twips, its caption and its
+// state when loaded, and a fixture that loads the window the way the program does.
+#pragma once
+
+#include "config/form3.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+
+namespace sq::design {
+
+enum class Kind { Label, WrapLabel, Picture, Edit, Check, Radio, Combo, List, Button, Frame, Line };
+
+enum State : unsigned { Shown = 0, Hidden = 1, Disabled = 2, Checked = 4, Default = 8 };
+
+struct Row {
+    const char* name;
+    Kind kind;
+    const char* parent;  // "SqTab" for a control on a page, else the frame or "Form3" holding it
+    int tab;             // the page, for controls whose parent is "SqTab"
+    int x, y, w, h;      // twips, relative to the parent
+    const char* caption; // text, title, or the picture's resource path; nullptr: not checked
+    unsigned state;
+};
+
+std::span<const Row> Rows();
+
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+struct PageName {
+    const char* caption;
+    const char* file; // the screenshot's name
+};
+inline constexpr PageName kPages[] = {{"H&ow To", "howto"},      {"&Task Bar Icon", "taskbar"},
+                                      {"&Popup Menu ", "popup"}, {"&Desktop Icon ", "desktop"},
+                                      {"T&imed ", "timed"},      {"Ad&vanced ", "advanced"}};
+
+class Form3Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFont f = QApplication::font();
+        f.setPointSize(8);
+        QApplication::setFont(f);
+        form = std::make_unique<Form3>();
+        // Pages get their place in the tab control only once it is laid out.
+        form->show();
+        QApplication::processEvents();
+    }
+
+    QWidget* find(const char* name) const {
+        return form->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    QWidget* container(const Row& r) const {
+        if (QLatin1String(r.parent) == QLatin1String("SqTab"))
+            return form->ui.SqTab;
+        if (QLatin1String(r.parent) == QLatin1String("Form3"))
+            return form.get();
+        return find(r.parent);
+    }
+
+    std::unique_ptr<Form3> form;
+};
+
+} // namespace sq::design

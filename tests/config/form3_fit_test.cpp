@@ -1,0 +1,180 @@
+// The Configure window at the program's 8-point font: no caption clipped, no control outside its
+// page or frame or on top of another, and a picture of every page to look at.
+#include "tests/config/form3_design.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+
+namespace sq::design {
+namespace {
+
+struct Fit {
+    int needed;
+    int room;
+};
+
+int TextWidth(const QWidget* w, const QString& text) {
+    return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+Fit ButtonFit(QAbstractButton* b, QStyle::SubElement contents) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    return {TextWidth(b, b->text()), b->style()->subElementRect(contents, &opt, b).width()};
+}
+
+Fit ComboFit(QComboBox* c, const QStringList& texts) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    const QRect field =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(t));
+    return {widest, field.width()};
+}
+
+// The width a caption needs against the width its control gives it; heights for wrapped text.
+std::optional<Fit> FitOf(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty())
+            return std::nullopt;
+        if (l->wordWrap())
+            return Fit{l->heightForWidth(l->width()), l->height()};
+        return Fit{l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()};
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        return ButtonFit(b, QStyle::SE_CheckBoxContents);
+    if (auto* b = qobject_cast<QRadioButton*>(w))
+        return ButtonFit(b, QStyle::SE_RadioButtonContents);
+    if (auto* b = qobject_cast<QPushButton*>(w))
+        return ButtonFit(b, QStyle::SE_PushButtonContents);
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        opt.textAlignment = g->alignment();
+        const QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        return Fit{label.x() + TextWidth(g, g->title()), g->width()};
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const int margin = 2; // QLineEdit keeps two pixels on either side of its text
+        return Fit{e->fontMetrics().horizontalAdvance(e->text()) + 2 * margin, r.width()};
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QStringList texts;
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+        // The gesture lists always start with these two.
+        if (c->objectName().endsWith(QLatin1String("combo")))
+            texts << "do nothing"
+                  << "display popup menu";
+        return ComboFit(c, texts);
+    }
+    return std::nullopt;
+}
+
+TEST_F(Form3Layout, NoCaptionIsClippedAtEightPoints) {
+    for (const Row& r : Rows()) {
+        QWidget* w = find(r.name);
+        ASSERT_NE(w, nullptr) << r.name;
+        const std::optional<Fit> fit = FitOf(w);
+        if (!fit)
+            continue;
+        EXPECT_LE(fit->needed, fit->room) << r.name << " needs " << fit->needed << " pixels";
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_LE(w->fontMetrics().height(), w->height()) << r.name;
+        }
+    }
+}
+
+// What a control paints, in its parent's coordinates: a label's box is often larger than its text
+// and may reach under a neighbour, as in the design; its text may not.
+QRect Painted(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+        const QRect box = l->contentsRect();
+        const QSize text = l->wordWrap() ? QSize(box.width(), l->heightForWidth(box.width()))
+                                         : l->fontMetrics().size(0, l->text());
+        return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, box)
+            .translated(l->pos());
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        const bool radio = qobject_cast<QRadioButton*>(w);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect text = b->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+        const int indicator = b->style()->pixelMetric(
+            radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, &opt, b);
+        const QSize size(text.x() + TextWidth(b, b->text()),
+                         std::max(indicator, b->fontMetrics().height()));
+        return QStyle::alignedRect(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, size,
+                                   b->rect())
+            .translated(b->pos());
+    }
+    return w->geometry();
+}
+
+// Every shown control inside its page or frame, and clear of its shown neighbours. Neighbours
+// may share one pixel: the design's 15-twip grid puts joined buttons one pixel into each other.
+TEST_F(Form3Layout, ControlsStayInsideTheirContainersAndApart) {
+    std::vector<std::pair<QWidget*, QRect>> containers{{form.get(), form->rect()}};
+    for (int i = 0; i < form->ui.SqTab->count(); ++i)
+        containers.emplace_back(form->ui.SqTab->widget(i), form->ui.SqTab->widget(i)->rect());
+    for (QGroupBox* g : form->findChildren<QGroupBox*>())
+        containers.emplace_back(g, g->contentsRect()); // below the title, inside the line
+
+    for (const auto& [box, inside] : containers) {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w->parentWidget() == box && w != form->ui.SqTab)
+                shown.push_back(w);
+        for (QWidget* w : shown) {
+            const std::string name = w->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(Painted(w))) << name << " leaves its container";
+            for (QWidget* other : shown) {
+                const QRect both = Painted(w) & Painted(other);
+                if (other != w && both.width() > 1 && both.height() > 1)
+                    ADD_FAILURE() << name << " overlaps " << other->objectName().toStdString();
+            }
+        }
+    }
+    const QRect tab = form->ui.SqTab->geometry();
+    for (QPushButton* b :
+         {form->ui.savebutt, form->ui.cancbutt, form->ui.rsetbutt, form->ui.helpbutt})
+        EXPECT_FALSE(b->geometry().intersects(tab)) << b->objectName().toStdString();
+}
+
+TEST_F(Form3Layout, SavesAPictureOfEveryPage) {
+    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int i = 0; i < form->ui.SqTab->count(); ++i) {
+        form->ui.SqTab->setCurrentIndex(i);
+        const QImage shot = form->grab().toImage();
+        EXPECT_EQ(shot.size(), form->size());
+        const QString path = dir + "/form3-" + QString::fromLatin1(kPages[i].file) + ".png";
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+}
+
+} // namespace
+} // namespace sq::design
