@@ -13,9 +13,17 @@ namespace {
 constexpr auto kPrivateDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 
+// The store's folder, or the nearest folder above it that exists, must be a folder: a plain
+// file anywhere on the way makes the store unreachable, not merely absent.
 bool folderUsable(const QString& path) {
-    const QFileInfo dir(QFileInfo(path).absolutePath());
-    return !dir.exists() || dir.isDir();
+    QString dir = QFileInfo(path).absolutePath();
+    while (!QFileInfo::exists(dir)) {
+        const QString up = QFileInfo(dir).absolutePath();
+        if (up == dir)
+            break;
+        dir = up;
+    }
+    return QFileInfo(dir).isDir();
 }
 
 // The folder and file are made private before QSettings writes: its atomic save keeps the

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+#include <functional>
+
 namespace sq {
 
 class LinuxPlatform : public Platform {
@@ -34,6 +36,17 @@ public:
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
     [[noreturn]] void endProcess() override;
+
+    // Tests put our programs (sqhelp) in a folder of their own; empty: the executable's folder.
+    void setProgramDir(const QString& dir) { programDir_ = dir; }
+
+private:
+    QString programDir_;
+    bool busy_ = false;
 };
+
+// SIGTERM and SIGINT call end on the event loop (a self-pipe read by a socket notifier), so a
+// signalled copy leaves exactly as one that chose Close.
+void InstallEndOnSignal(std::function<void()> end);
 
 } // namespace sq

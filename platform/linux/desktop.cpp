@@ -1,0 +1,51 @@
+// LinuxPlatform: the clock, the screen, the pointer, the bell and window stacking.
+#include "platform/linux/linuxplatform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QTime>
+#include <QWidget>
+
+namespace sq {
+
+double LinuxPlatform::secondsAfterMidnight() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+std::pair<int, int> LinuxPlatform::hourMinute() {
+    const QTime now = QTime::currentTime();
+    return {now.hour(), now.minute()};
+}
+
+QSize LinuxPlatform::screenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+// The pointer is a state (hourglass or arrow), not a stack: at most one override is ours.
+void LinuxPlatform::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void LinuxPlatform::beep() {
+    QApplication::beep();
+}
+
+void LinuxPlatform::setTopmost(QWidget* window, bool topmost) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    // Changing the flags hides the window: show it again if it was up.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible)
+        window->show();
+}
+
+} // namespace sq

@@ -1,0 +1,88 @@
+// LinuxPlatform: files and folders, our programs, the store, starting programs and the help
+// viewer, and the dialogs.
+#include "platform/linux/linuxplatform.h"
+
+#include "platform/linux/filedialog.h"
+#include "platform/linux/inistore.h"
+#include "platform/linux/messagebox.h"
+#include "platform/linux/processes.h"
+#include "platform/linux/shellopen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sq {
+
+bool LinuxPlatform::startProgram(const QString& path, const QStringList& args, int /*show*/) {
+    // The show command has no portable meaning for another X client; the window manager
+    // places the new program's window.
+    const ProgramFile program = FindProgram(path);
+    return program.state == ProgramState::Runnable &&
+           StartDetached(program.path, args, QDir::currentPath());
+}
+
+int LinuxPlatform::shellOpen(const QString& file, const QString& dir, int /*show*/) {
+    return ShellOpen(file, dir);
+}
+
+bool LinuxPlatform::fileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString LinuxPlatform::currentDir() {
+    return QDir::currentPath();
+}
+
+bool LinuxPlatform::setCurrentDir(const QString& dir) {
+    return !dir.isEmpty() && QDir::setCurrent(dir);
+}
+
+QString LinuxPlatform::programDir() {
+    return programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+}
+
+QString LinuxPlatform::hostFileName(const QString& base) {
+    static const QStringList ours{QStringLiteral("snapquit"), QStringLiteral("sq5dll"),
+                                  QStringLiteral("sqhelp")};
+    for (const QString& name : ours)
+        if (base.compare(name + QStringLiteral(".exe"), Qt::CaseInsensitive) == 0)
+            return name;
+    return base;
+}
+
+std::optional<QString> LinuxPlatform::getSetting(const QString& app, const QString& section,
+                                                 const QString& key) {
+    return StoreRead(app, section, key);
+}
+
+bool LinuxPlatform::saveSetting(const QString& app, const QString& section, const QString& key,
+                                const QString& value) {
+    return StoreWrite(app, section, key, value);
+}
+
+int LinuxPlatform::messageBox(const QString& text, int flags, const QString& title,
+                              const QString& helpFile, int context) {
+    std::function<void()> help;
+    if (!helpFile.isEmpty())
+        help = [this, helpFile, context] { showHelp(helpFile, context); };
+    return ShowMessageBox(text, flags, title, !helpFile.isEmpty(), help);
+}
+
+std::optional<QString> LinuxPlatform::openFile(const QString& title, const QString& filter,
+                                               int flags, const QString& startDir) {
+    return ShowOpenFileDialog(title, filter, flags, startDir);
+}
+
+bool LinuxPlatform::showHelp(const QString& file, int topic) {
+    const ProgramFile viewer = FindProgram(programDir() + QStringLiteral("/sqhelp"));
+    if (viewer.state != ProgramState::Runnable)
+        return false;
+    QStringList args;
+    if (topic != 0)
+        args << QStringLiteral("-n") << QString::number(topic);
+    args << file;
+    return StartDetached(viewer.path, args, QDir::currentPath());
+}
+
+} // namespace sq

@@ -1,0 +1,167 @@
+#include "platform/linux/logoff.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+#include <unistd.h>
+
+namespace sq {
+
+namespace {
+
+const QString kLogind = QStringLiteral("org.freedesktop.login1");
+const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
+const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
+
+// Logout(1): 1 is "no confirmation" for the GNOME family of session managers.
+SessionManagerCall gnomeFamily(const QString& name) {
+    return {QStringLiteral("org.%1.SessionManager").arg(name),
+            QStringLiteral("/org/%1/SessionManager").arg(name),
+            QStringLiteral("org.%1.SessionManager").arg(name),
+            QStringLiteral("Logout"),
+            {QVariant::fromValue(uint(1))}};
+}
+
+bool failed(const QDBusMessage& reply) {
+    return reply.type() != QDBusMessage::ReplyMessage;
+}
+
+QDBusMessage call(const QDBusConnection& bus, const SessionManagerCall& c) {
+    QDBusMessage m = QDBusMessage::createMethodCall(c.service, c.path, c.interface, c.method);
+    m.setArguments(c.args);
+    return bus.call(m);
+}
+
+QString sessionPath(const QDBusConnection& system) {
+    QDBusMessage reply = call(system, {kLogind,
+                                       kLogindPath,
+                                       kLogindManager,
+                                       QStringLiteral("GetSession"),
+                                       {QStringLiteral("auto")}});
+    if (failed(reply))
+        reply = call(system, {kLogind,
+                              kLogindPath,
+                              kLogindManager,
+                              QStringLiteral("GetSessionByPID"),
+                              {QVariant::fromValue(uint(::getpid()))}});
+    if (failed(reply) || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().first().value<QDBusObjectPath>().path();
+}
+
+QString sessionIdAt(const QDBusConnection& system, const QString& path) {
+    const QDBusMessage reply =
+        call(system, {kLogind,
+                      path,
+                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                      QStringLiteral("Get"),
+                      {QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Id")}});
+    if (!failed(reply) && !reply.arguments().isEmpty()) {
+        const QString id = reply.arguments().first().value<QDBusVariant>().variant().toString();
+        if (!id.isEmpty())
+            return id;
+    }
+    return SessionIdFromPath(path);
+}
+
+bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId) {
+    if (!system.isConnected())
+        return false;
+    const QString path = sessionPath(system);
+    const QString id = path.isEmpty() ? sessionId : sessionIdAt(system, path);
+    if (id.isEmpty())
+        return false;
+    return !failed(call(
+        system, {kLogind, kLogindPath, kLogindManager, QStringLiteral("TerminateSession"), {id}}));
+}
+
+} // namespace
+
+const QList<DesktopSession>& DesktopSessions() {
+    static const QList<DesktopSession> table{
+        {{QStringLiteral("GNOME"), QStringLiteral("GNOME-Classic"),
+          QStringLiteral("GNOME-Flashback"), QStringLiteral("Unity"), QStringLiteral("Budgie"),
+          QStringLiteral("Pantheon")},
+         {gnomeFamily(QStringLiteral("gnome"))}},
+        {{QStringLiteral("KDE")},
+         {{QStringLiteral("org.kde.Shutdown"),
+           QStringLiteral("/Shutdown"),
+           QStringLiteral("org.kde.Shutdown"),
+           QStringLiteral("logout"),
+           {}},
+          // Plasma 5 before org.kde.Shutdown: confirm 0 (no), type 0 (log off), mode 0.
+          {QStringLiteral("org.kde.ksmserver"),
+           QStringLiteral("/KSMServer"),
+           QStringLiteral("org.kde.KSMServerInterface"),
+           QStringLiteral("logout"),
+           {0, 0, 0}}}},
+        {{QStringLiteral("XFCE")},
+         {{QStringLiteral("org.xfce.SessionManager"),
+           QStringLiteral("/org/xfce/SessionManager"),
+           QStringLiteral("org.xfce.Session.Manager"),
+           QStringLiteral("Logout"),
+           {false, true}}}}, // no dialog, let the applications save
+        {{QStringLiteral("LXQt")},
+         {{QStringLiteral("org.lxqt.session"),
+           QStringLiteral("/LXQtSession"),
+           QStringLiteral("org.lxqt.session"),
+           QStringLiteral("logout"),
+           {}}}},
+        // MATE and Cinnamon also answer on the GNOME name in older releases.
+        {{QStringLiteral("MATE")},
+         {gnomeFamily(QStringLiteral("mate")), gnomeFamily(QStringLiteral("gnome"))}},
+        {{QStringLiteral("X-Cinnamon"), QStringLiteral("Cinnamon")},
+         {gnomeFamily(QStringLiteral("cinnamon")), gnomeFamily(QStringLiteral("gnome"))}},
+    };
+    return table;
+}
+
+QList<SessionManagerCall> SessionManagerCandidates(const QString& currentDesktop) {
+    for (const QString& name : currentDesktop.split(u':', Qt::SkipEmptyParts))
+        for (const DesktopSession& desktop : DesktopSessions())
+            if (desktop.desktops.contains(name.trimmed(), Qt::CaseInsensitive))
+                return desktop.calls;
+    QList<SessionManagerCall> all;
+    QStringList seen;
+    for (const DesktopSession& desktop : DesktopSessions())
+        for (const SessionManagerCall& c : desktop.calls)
+            if (!seen.contains(c.service)) {
+                seen << c.service;
+                all << c;
+            }
+    return all;
+}
+
+bool LogOff(const QDBusConnection& session, const QDBusConnection& system,
+            const QString& currentDesktop, const QString& sessionId) {
+    if (session.isConnected()) {
+        const QDBusConnectionInterface* bus = session.interface();
+        for (const SessionManagerCall& c : SessionManagerCandidates(currentDesktop))
+            if (bus && bus->isServiceRegistered(c.service))
+                return !failed(call(session, c));
+    }
+    return terminateOwnSession(system, sessionId);
+}
+
+QString SessionIdFromPath(const QString& path) {
+    const QString last = path.section(u'/', -1);
+    QByteArray out;
+    const QByteArray in = last.toLatin1();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        bool ok = false;
+        if (in[i] == '_' && i + 2 < in.size()) {
+            const int value = in.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(value);
+                i += 2;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return QString::fromLatin1(out);
+}
+
+} // namespace sq
