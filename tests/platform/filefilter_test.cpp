@@ -5,8 +5,10 @@
 #include "tests/platform/helpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -141,6 +143,48 @@ TEST_F(LinuxOpenFile, ChosenFileIsAnsweredAndBecomesTheCurrentFolder) {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(QFileInfo(*got).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
     EXPECT_EQ(QDir::current().canonicalPath(), QFileInfo(file).canonicalPath());
+}
+
+// The names the dialog lists in its folder, once the folder has been read.
+QStringList listed(QFileDialog* d) {
+    auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    if (!view || !view->model())
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+        names << view->model()->index(r, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST_F(LinuxOpenFile, HostProgramsFilterListsOnlyWhatCanStart) {
+    test::WriteFile(dir_.filePath("tool"), "#!/usr/bin/python3\n", 0755);
+    test::WriteFile(dir_.filePath("run.sh"), "echo\n");
+    test::WriteFile(dir_.filePath("app.desktop"), "[Desktop Entry]\n");
+    test::WriteFile(dir_.filePath("notes.txt"), "text\n");
+    test::WriteFile(dir_.filePath("setup.exe"), "MZ");
+    QDir().mkpath(dir_.filePath("sub"));
+    QStringList programs, everything;
+    whenShown([&](QFileDialog* d) {
+        const QStringList expected{"app.desktop", "run.sh", "sub", "tool"};
+        test::WaitUntil([&] { return listed(d) == expected; });
+        programs = listed(d);
+        // The user picks "All Files (*)" in the list of filters.
+        auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(2);
+        emit types->activated(2); // what the combo box sends for a user's pick
+        emit types->textActivated(types->itemText(2));
+        test::WaitUntil([&] { return listed(d).size() == 6; });
+        everything = listed(d);
+    });
+    platform_.openFile(QStringLiteral("Browse"),
+                       QStringLiteral("Programs|*.exe;*.bat;*.com;*.pif;*.lnk|All Files (*.*)|*.*"),
+                       1052676, dir_.path());
+    EXPECT_EQ(programs, (QStringList{"app.desktop", "run.sh", "sub", "tool"}));
+    EXPECT_EQ(everything,
+              (QStringList{"app.desktop", "notes.txt", "run.sh", "setup.exe", "sub", "tool"}));
 }
 
 } // namespace
