@@ -155,6 +155,8 @@ int StartEntry(const DesktopEntry& entry, const QStringList& paths, const QStrin
 int ShellOpen(const QString& file, const QString& dir) {
     if (file.isEmpty())
         return SE::FileNotFound;
+    if (!dir.isEmpty() && !QFileInfo(dir).isDir())
+        return SE::PathNotFound;
     const QDir base = dir.isEmpty() ? QDir::current() : QDir(dir);
     return openPath(QDir::cleanPath(base.absoluteFilePath(file)), dir, 0);
 }

@@ -73,7 +73,7 @@ public:
         const QString file = c.file.startsWith(u'=')                       ? c.file.mid(1)
                              : c.file.startsWith(u'/') || c.file.isEmpty() ? c.file
                                                                            : path(c.file);
-        for (const char* stub : {"prog", "editor", "tool"})
+        for (const char* stub : {"prog", "editor", "tool", "term"})
             QFile::remove(out(stub));
         const int answer = platform_.shellOpen(file, path(c.dir), Show::Current);
         EXPECT_EQ(answer, c.answer);
@@ -104,6 +104,7 @@ TEST_F(LinuxShellOpenCases, Programs) {
         {"an empty name", nullptr, "", "work", SE::FileNotFound, "", {}, ""},
         {"a missing folder", nullptr, "nothere/prog", "work", SE::PathNotFound, "", {}, ""},
         {"a file used as a folder", nullptr, "docs/note.txt/prog", "work", SE::PathNotFound, "", {}, ""},
+        {"a caller's folder that is gone", nullptr, "bin/prog", "gone", SE::PathNotFound, "", {}, ""},
         // Holds as root too: nobody may run a file without an execute bit.
         {"a program without the right to run it", noRun, "bin/copy", "work", SE::AccessDenied, "", {}, ""},
     };
@@ -252,6 +253,35 @@ TEST_F(LinuxShellOpenCases, Launchers) {
          "editor",
          {"{root}/docs/note.txt"},
          "work"},
+        {"a terminal program starts in the desktop's terminal",
+         [](LinuxShellOpen& t) {
+             test::WriteRecorder(t.path("term/x-terminal-emulator"), t.out("term"));
+             t.env_.set("PATH", t.path("term"));
+             test::WriteFile(t.path("docs/top.desktop"),
+                             ("[Desktop Entry]\nType=Application\nTerminal=true\nExec=" +
+                              t.path("bin/prog") + " --batch\n")
+                                 .toUtf8());
+         },
+         "docs/top.desktop",
+         "work",
+         SE::Ok,
+         "term",
+         {"-e", "{root}/bin/prog", "--batch"},
+         "work"},
+        {"a terminal program without a terminal",
+         [](LinuxShellOpen& t) {
+             t.env_.set("PATH", t.path("empty"));
+             test::WriteFile(t.path("docs/top.desktop"),
+                             ("[Desktop Entry]\nType=Application\nTerminal=true\nExec=" +
+                              t.path("bin/prog") + "\n")
+                                 .toUtf8());
+         },
+         "docs/top.desktop",
+         "work",
+         SE::NoAssociation,
+         "",
+         {},
+         ""},
         {"a launcher whose program is missing",
          [](LinuxShellOpen& t) {
              test::WriteFile(t.path("docs/gone.desktop"),
