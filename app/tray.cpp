@@ -1,5 +1,7 @@
 #include "app/tray.h"
 
+#include <cstdlib>
+
 namespace sq {
 
 NotifyIconData& TrayRecord() {
@@ -20,6 +22,7 @@ bool RemoveIcon() {
 void EndProgram() {
     RemoveIcon();
     platform().endProcess();
+    std::abort(); // endProcess does not return; this keeps the promise if a platform breaks it
 }
 
 } // namespace sq

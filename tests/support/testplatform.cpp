@@ -138,6 +138,8 @@ std::optional<QString> TestPlatform::getSetting(const QString& app, const QStrin
 bool TestPlatform::saveSetting(const QString& app, const QString& section, const QString& key,
                                const QString& value) {
     record("saveSetting", {key, value});
+    if (refuseWrites)
+        return false;
     return StoreWrite(app, section, key, value);
 }
 

@@ -48,6 +48,8 @@ public:
     // shellOpen's answer; default: 42 when the file exists, else 2.
     std::function<int(const QString& file)> shellAnswer;
     bool logoffAnswer = true;
+    // The store refuses every write, as a read-only one would.
+    bool refuseWrites = false;
     bool helpAnswer = true;
     QSize screen{1280, 800};
 

@@ -1,0 +1,28 @@
+#include "app/forms.h"
+
+#include "config/form3.h"
+
+namespace sq {
+
+namespace {
+std::unique_ptr<Form3>& instance() {
+    static std::unique_ptr<Form3> f;
+    return f;
+}
+} // namespace
+
+Form3& form3() {
+    if (!instance())
+        instance() = std::make_unique<Form3>();
+    return *instance();
+}
+
+bool form3Loaded() {
+    return instance() != nullptr;
+}
+
+void UnloadForm3() {
+    instance().reset();
+}
+
+} // namespace sq

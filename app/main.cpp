@@ -1,0 +1,25 @@
+// snapquit: wires the Linux desktop to the program and runs its start-up.
+#include "app/program.h"
+#include "app/taskbarmenu.h"
+#include "app/tray.h"
+#include "platform/linux/linuxplatform.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    sq::LinuxPlatform linux;
+    sq::setPlatform(&linux);
+    sq::SetCommandLineText(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    sq::InstallEndOnSignal([] { sq::EndProgram(); });
+
+    sq::TaskBarMenu tbm;
+    tbm.Form_Load();
+    return QApplication::exec();
+}

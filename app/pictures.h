@@ -1,0 +1,19 @@
+// Resource paths of the program's pictures.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace sq::pictures {
+
+inline const QString kLogo = QStringLiteral(":/icons/logo.svg");
+
+// The hourglass of the loading look.
+QIcon Loading();
+// The wristwatch of an armed timed command, drawn for 16 and 32 pixels.
+QIcon Wristwatch();
+
+// An icon with its 16 and 32 pixel drawings, from name16.svg and name32.svg.
+QIcon TwoSizes(const QString& name);
+
+} // namespace sq::pictures

@@ -1,0 +1,74 @@
+#include "app/startup.h"
+
+#include "app/forms.h"
+#include "app/program.h"
+#include "app/sqwindow.h"
+#include "app/taskbarmenu.h"
+#include "app/tray.h"
+#include "commands/commands.h"
+#include "commands/reporterror.h"
+#include "config/form3.h"
+#include "platform/handles.h"
+#include "platform/platform.h"
+#include "settings/keys.h"
+#include "settings/settings.h"
+
+namespace sq {
+
+namespace {
+
+struct MarkerCase {
+    const char* marker;
+    const char* kind;
+    const char* code;
+    const char* tag;
+};
+// Compared in this order; the first equal one wins.
+const MarkerCase kMarkers[] = {{"upg4", "4", "413", "TBMod[1/UPG]"},
+                               {"upg5b", "5b", "413", "TBMod[1/UPG]"},
+                               {"wel", "wel", "412", "TBMod[1/WEL]"}};
+
+void firstRunOrUpgrade(const MarkerCase& m) {
+    platform().setBusy(false);
+    showSQwindow(QString::fromLatin1(m.kind));
+    if (!platform().saveSetting(kApp, kSection, QStringLiteral("sqverstr"), form3().ver)) {
+        ReportError(QString::fromLatin1(m.code),
+                    WithContact(QStringLiteral("Snapquit was unable to write to the system "
+                                               "registry.  For more information, ")),
+                    QString::fromLatin1(m.tag), QStringLiteral("x"));
+        EndProgram();
+    }
+    ResetDefaults();
+    SaveSettings();
+}
+
+} // namespace
+
+void FillTrayRecord(TaskBarMenu& tbm, const char* tip) {
+    NotifyIconData& nid = TrayRecord();
+    nid.cbSize = sizeof(NotifyIconData);
+    nid.hWnd = tbm.TaskPic1.hWnd;
+    nid.uID = 16;
+    nid.uFlags = NIF::Message | NIF::Icon | NIF::Tip;
+    nid.uCallbackMessage = WM::MouseMove;
+    nid.hIcon = IconHandle(tbm.TaskPic1.picture);
+    SetTip(nid, QString::fromLatin1(tip));
+}
+
+void StartUp(TaskBarMenu& tbm) {
+    platform().setBusy(true);
+    FillTrayRecord(tbm, "Snapquit - Loading");
+    // A refused icon is not looked at: the program runs on without one.
+    AddIcon();
+    GetSettings();
+    for (const MarkerCase& m : kMarkers) {
+        if (form3().oldver == QLatin1String(m.marker)) {
+            firstRunOrUpgrade(m);
+            break;
+        }
+    }
+    RunCommand(Code::FromCommandLine, Prompt::IfConfirming);
+    platform().setBusy(false);
+}
+
+} // namespace sq

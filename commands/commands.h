@@ -1,0 +1,32 @@
+// Command codes and the dispatcher that carries them out.
+#pragma once
+
+#include <QString>
+
+namespace sq {
+
+namespace Code {
+constexpr int FromCommandLine = 0;
+constexpr int Shutdown = 1;
+constexpr int Reboot = 2;
+constexpr int Logoff = 3;
+constexpr int MsDos = 4;
+constexpr int Restart = 6;
+constexpr int ScreenSaver = 8;
+} // namespace Code
+
+namespace Prompt {
+constexpr int Never = 0;
+constexpr int IfConfirming = 1;
+constexpr int Always = 2;
+} // namespace Prompt
+
+// Carries out a command, asking first as mode and "Prompt to Confirm" say. Returns when the user
+// declines, the command line holds no switch, the screen saver started from the tray, or the
+// Configure window opened stand-alone; otherwise the program ends inside the call.
+void RunCommand(int code, int mode);
+
+// The companion's switch for a code it carries out ("/S", "/R", "/D", "/W"); empty otherwise.
+QString CompanionSwitch(int code);
+
+} // namespace sq

@@ -1,0 +1,161 @@
+#include "commands/commands.h"
+
+#include "app/forms.h"
+#include "app/program.h"
+#include "app/tray.h"
+#include "commands/launch.h"
+#include "commands/reporterror.h"
+#include "config/form3.h"
+#include "platform/platform.h"
+
+#include <array>
+
+namespace sq {
+
+namespace {
+
+constexpr int kConfigure = -1; // "/C" has no code: it exists only as a switch
+
+struct Switch {
+    const char* text;
+    int code;
+};
+// Compared whole and case-sensitively, in this order.
+constexpr std::array<Switch, 16> kSwitches{{
+    {"/R", Code::Reboot},
+    {"/r", Code::Reboot},
+    {"/L", Code::Logoff},
+    {"/l", Code::Logoff},
+    {"/W", Code::Restart},
+    {"/w", Code::Restart},
+    {"/D", Code::MsDos},
+    {"/d", Code::MsDos},
+    {"/S", Code::Shutdown},
+    {"/s", Code::Shutdown},
+    {"/SS", Code::ScreenSaver},
+    {"/ss", Code::ScreenSaver},
+    {"/Ss", Code::ScreenSaver},
+    {"/sS", Code::ScreenSaver},
+    {"/C", kConfigure},
+    {"/c", kConfigure},
+}};
+
+QString confirmation(int code) {
+    switch (code) {
+    case Code::Shutdown:
+        return QStringLiteral("Are you sure that you want to shutdown your computer?");
+    case Code::Reboot:
+        return QStringLiteral("Are you sure that you want to reboot your computer?");
+    case Code::Logoff:
+        return QStringLiteral("Are you sure that you want to logoff?");
+    case Code::MsDos:
+        return QStringLiteral("Are you sure that you want to restart in MS-DOS Mode?");
+    default:
+        return QStringLiteral("Are you sure that you want to restart?");
+    }
+}
+
+bool shouldAsk(int mode) {
+    if (mode == Prompt::Always)
+        return true;
+    if (!form3().ui.PromptOnSD->isChecked())
+        return false;
+    if (platform().keyDown(VK_SHIFT))
+        return false;
+    return mode != Prompt::Never;
+}
+
+bool startCompanion(const QString& folder, int code) {
+    if (folder.isEmpty())
+        return false;
+    const QString companion = folder + '/' + platform().hostFileName(QStringLiteral("sq5dll"));
+    return platform().startProgram(companion, {CompanionSwitch(code)}, Show::Normal);
+}
+
+void runCompanion(int code) {
+    // An empty sqpathstr names no folder: the second try would start a file at the root.
+    if (startCompanion(platform().programDir(), code) ||
+        startCompanion(platform()
+                           .getSetting(QStringLiteral("Snapquit"), QStringLiteral("Configuration"),
+                                       QStringLiteral("sqpathstr"))
+                           .value_or(QString()),
+                       code)) {
+        EndProgram();
+    }
+    ReportError(QStringLiteral("601"),
+                QStringLiteral("Snapquit could not find the ") +
+                    platform().hostFileName(QStringLiteral("sq5dll")) +
+                    QStringLiteral(" file.  This file should be located in your Snapquit "
+                                   "directory.  You may need to reinstall Snapquit"),
+                QStringLiteral("Snapquit(mod/proc)[3]"), QStringLiteral("x"));
+}
+
+void openConfigureStandAlone() {
+    platform().setBusy(false);
+    RemoveIcon();
+    Form3& f = form3();
+    f.CloseMe = QStringLiteral("1");
+    f.show();
+}
+
+} // namespace
+
+QString CompanionSwitch(int code) {
+    switch (code) {
+    case Code::Shutdown:
+        return QStringLiteral("/S");
+    case Code::Reboot:
+        return QStringLiteral("/R");
+    case Code::MsDos:
+        return QStringLiteral("/D");
+    case Code::Restart:
+        return QStringLiteral("/W");
+    default:
+        return {};
+    }
+}
+
+void RunCommand(int code, int mode) {
+    int command = code;
+    if (code == Code::FromCommandLine) {
+        const QString line = CommandLineText();
+        command = 0;
+        for (const Switch& s : kSwitches) {
+            if (line == QLatin1String(s.text)) {
+                command = s.code;
+                break;
+            }
+        }
+        if (command == 0)
+            return;
+    } else if (code != Code::Shutdown && code != Code::Reboot && code != Code::Logoff &&
+               code != Code::MsDos && code != Code::Restart && code != Code::ScreenSaver) {
+        ReportError(QStringLiteral("407"),
+                    WithContact(QStringLiteral("Snapquit could not read an internal variable.  "
+                                               "For more information, ")),
+                    QStringLiteral("Snapquit(mod/proc)[2]"), QStringLiteral("x"));
+        return;
+    }
+
+    if (command == kConfigure) {
+        openConfigureStandAlone();
+        return;
+    }
+    if (command == Code::ScreenSaver) {
+        ScrS();
+        if (code == Code::FromCommandLine)
+            EndProgram();
+        return;
+    }
+    if (shouldAsk(mode) &&
+        platform().messageBox(confirmation(command), MB::Question, QStringLiteral("Snapquit"),
+                              QString(), 0) != Answer::Yes)
+        return;
+    if (command == Code::Logoff) {
+        platform().exitWindows(EWX_LOGOFF, 0);
+        EndProgram();
+    }
+    runCompanion(command);
+}
+
+} // namespace sq

@@ -1,0 +1,89 @@
+#include "settings/apply.h"
+
+#include "app/forms.h"
+#include "app/pictures.h"
+#include "config/form3.h"
+
+#include <QImageReader>
+#include <QPixmap>
+
+namespace sq {
+
+namespace {
+QIcon& lastCustomIcon() {
+    static QIcon icon;
+    return icon;
+}
+
+struct Colour {
+    const char* name;
+    QRadioButton* Ui::Form3::*option;
+};
+const Colour kColours[] = {{"gray", &Ui::Form3::gray},
+                           {"red", &Ui::Form3::red},
+                           {"blue", &Ui::Form3::blue},
+                           {"cyan", &Ui::Form3::cyan},
+                           {"cust", &Ui::Form3::cust}};
+} // namespace
+
+void SetWindowsDirectory(const QString& dir) {
+    form3().ui.sqwin->setText(dir);
+}
+
+void SelectColour(const QString& colour) {
+    Form3& f = form3();
+    for (const Colour& c : kColours) {
+        if (colour != QLatin1String(c.name))
+            continue;
+        if (colour == QLatin1String("cust")) {
+            // The option's own handling would ask for a file; the load is only restoring it.
+            f.ignoreme = QStringLiteral("yes");
+            (f.ui.*c.option)->setChecked(true);
+            f.ignoreme.clear();
+        } else {
+            (f.ui.*c.option)->setChecked(true);
+        }
+    }
+}
+
+QString SelectedColour() {
+    for (const Colour& c : kColours)
+        if ((form3().ui.*c.option)->isChecked())
+            return QString::fromLatin1(c.name);
+    return {};
+}
+
+QIcon ColourIcon() {
+    const QString colour = SelectedColour();
+    if (colour.isEmpty() || colour == QLatin1String("cust"))
+        return pictures::TwoSizes(QStringLiteral("red"));
+    return pictures::TwoSizes(colour);
+}
+
+QIcon LoadIconFile(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return QIcon(QPixmap::fromImage(image));
+}
+
+bool ShowCustomIcon() {
+    Form3& f = form3();
+    const QIcon icon = LoadIconFile(f.custfile);
+    if (icon.isNull())
+        return false;
+    lastCustomIcon() = icon;
+    f.ui.custpic->setPixmap(icon.pixmap(f.ui.custpic->size()));
+    f.ui.nocustpic->hide();
+    f.ui.custpic->show();
+    return true;
+}
+
+QIcon CustomIcon() {
+    return lastCustomIcon();
+}
+
+} // namespace sq

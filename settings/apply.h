@@ -1,0 +1,34 @@
+// Small pieces of the load and the save that act on the Configure window and the menu.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace sq {
+
+struct SettingsCopy;
+
+// The names and commands of the copy into PopupL, Commands and the gesture lists, with the
+// stored gesture selections.
+void LoadEntriesIntoLists(const SettingsCopy& c);
+// The user entries of the popup menu, named and shown as the copy's slots say.
+void ShowMenuEntries(const SettingsCopy& c);
+
+// sqwin's caption, and the directory lists pointed at it where it exists.
+void SetWindowsDirectory(const QString& dir);
+
+// Selects the colour option named; "cust" without asking for a file; other texts change nothing.
+void SelectColour(const QString& colour);
+// "gray", "red", "blue", "cyan" or "cust".
+QString SelectedColour();
+// The picture of the selected colour (red when none of the four is selected).
+QIcon ColourIcon();
+
+// Loads the picture in custfile into custpic and shows it; false when it cannot be read.
+bool ShowCustomIcon();
+// The custom icon last loaded.
+QIcon CustomIcon();
+// A picture file loaded as an icon; a null icon when the file cannot be read as a picture.
+QIcon LoadIconFile(const QString& path);
+
+} // namespace sq

@@ -1,0 +1,126 @@
+#include "app/forms.h"
+#include "app/taskbarmenu.h"
+#include "app/tray.h"
+#include "commands/reporterror.h"
+#include "config/form3.h"
+#include "platform/handles.h"
+#include "platform/platform.h"
+#include "settings/apply.h"
+#include "settings/keys.h"
+#include "settings/settings.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace sq {
+
+namespace {
+
+QString itemAt(const QListWidget* list, int i) {
+    return i < list->count() ? list->item(i)->text() : QString();
+}
+
+// A list with no selection keeps its value, as long as that still names a position the lists
+// have; a value that names none would bind the gesture to nothing, so it becomes "do nothing".
+QString gestureValue(const QComboBox* list, const QString& previous) {
+    if (list->currentIndex() >= 0)
+        return QString::number(list->currentIndex());
+    bool ok = false;
+    const int p = previous.toInt(&ok);
+    if (ok && previous == QString::number(p) && p >= 0 && p < list->count())
+        return previous;
+    return QStringLiteral("0");
+}
+
+void collect(SettingsCopy& c) {
+    Form3& f = form3();
+    Ui::Form3& ui = f.ui;
+    c.values["sqwinstr"] = ui.sqwin->text();
+    c.values["sqmsdosstr"] = ui.msdosfile->text();
+    c.values["sqssstr"] = ui.SSfile->text();
+    c.values["sqprompt"] = ui.PromptOnSD->isChecked() ? "y" : "n";
+    c.splash = ui.SplashShut->isChecked() ? "y" : "n";
+    c.values["sqhelpmnustr"] = ui.HelpChk->isChecked() ? "1" : "0";
+    const QString colour = SelectedColour();
+    if (!colour.isEmpty())
+        c.values["sqiconstr"] = colour;
+    if (ui.cust->isChecked())
+        c.customIconPath = f.custfile;
+    const QList<QComboBox*> lists = GestureLists();
+    for (int g = 0; g < lists.size(); ++g)
+        c.values[kGestureKeys[g]] = gestureValue(lists[g], c.value(kGestureKeys[g]));
+    for (int i = 0; i < kSlots; ++i) {
+        c.values["sqpop" + QString::number(i)] = itemAt(ui.PopupL, i);
+        c.values["sqcom" + QString::number(i)] = itemAt(ui.Commands, i);
+    }
+}
+
+bool userAcceptsNoMenu(const SettingsCopy& c) {
+    for (const QString& key : kGestureKeys)
+        if (c.value(key) == QLatin1String("1"))
+            return true;
+    platform().setBusy(false);
+    const int answer = platform().messageBox(
+        QStringLiteral("Using the settings you chose, there is no way to access the "
+                       "Configuration window (except for running Snapquit with the /C "
+                       "argument).  Are you sure you want to continue?"),
+        MB::Question, QStringLiteral("Snapquit"), QString(), 0);
+    if (answer == Answer::Yes) {
+        platform().setBusy(true);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SaveSettings() {
+    Form3& f = form3();
+    Ui::Form3& ui = f.ui;
+    platform().setBusy(true);
+    // Collected into a scratch copy: a declined warning must leave the copy as it was.
+    SettingsCopy c = Copy();
+    collect(c);
+    if (!userAcceptsNoMenu(c)) {
+        ui.SqTab->setCurrentIndex(1);
+        platform().setBusy(false);
+        f.show();
+        return false;
+    }
+    Copy() = c;
+
+    for (const QString& key : SaveOrder()) {
+        if (!platform().saveSetting(kApp, kSection, key, c.value(key))) {
+            platform().setBusy(false);
+            ReportError(QStringLiteral("408"),
+                        WithContact(QStringLiteral("Snapquit could not open the system "
+                                                   "registry.  For more information, ")),
+                        QStringLiteral("SaveSettings[1]"), QStringLiteral("x"));
+            EndProgram();
+        }
+    }
+
+    TaskBarMenu& tbm = taskBarMenu();
+    tbm.mnuHELP->setVisible(ui.HelpChk->isChecked());
+    tbm.TaskPic1.picture = ColourIcon();
+    if (ui.cust->isChecked()) {
+        if (!ShowCustomIcon()) {
+            platform().setBusy(false);
+            ReportError(QStringLiteral("502"),
+                        QStringLiteral("Snapquit could not read the file ") + f.custfile +
+                            QStringLiteral(".  Make sure this file exists and is a Windows "
+                                           "compatible icon file"),
+                        QStringLiteral("SaveSettings[91]"), QStringLiteral("u"));
+            return true;
+        }
+        tbm.TaskPic1.picture = CustomIcon();
+    }
+    TrayRecord().hIcon = IconHandle(tbm.TaskPic1.picture);
+    ModifyIcon();
+    ShowMenuEntries(c);
+    LoadEntriesIntoLists(c);
+    platform().setBusy(false);
+    return true;
+}
+
+} // namespace sq
