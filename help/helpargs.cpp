@@ -1,0 +1,63 @@
+#include "help/helpargs.h"
+
+namespace sq::help {
+
+namespace {
+
+HelpArgs bad(const QString& problem) {
+    HelpArgs a;
+    a.problem = problem;
+    return a;
+}
+
+// Decimal digits only: "+5", " 5" and "0x10" are not topic numbers.
+bool parseTopic(const QString& text, int* topic) {
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    *topic = text.toInt();
+    return true;
+}
+
+} // namespace
+
+QString UsageText() {
+    return QStringLiteral("usage: sqhelp [-n TOPIC] [--] FILE\n"
+                          "  shows the help file FILE, at topic number TOPIC when given\n");
+}
+
+HelpArgs ParseHelpArgs(const QStringList& args) {
+    if (args.size() == 1 && (args[0] == u"-h" || args[0] == u"--help")) {
+        HelpArgs a;
+        a.kind = HelpArgs::Kind::Usage;
+        return a;
+    }
+    HelpArgs a;
+    int i = 0;
+    if (i < args.size() && args[i] == u"-n") {
+        if (i + 1 >= args.size())
+            return bad(QStringLiteral("-n needs a topic number"));
+        if (!parseTopic(args[i + 1], &a.topic))
+            return bad(QStringLiteral("not a topic number: ") + args[i + 1]);
+        i += 2;
+    }
+    // "--" lets a file name start with "-".
+    const bool endOfOptions = i < args.size() && args[i] == u"--";
+    if (endOfOptions)
+        ++i;
+    if (i >= args.size())
+        return bad(QStringLiteral("no help file given"));
+    if (!endOfOptions && args[i].startsWith(u'-'))
+        return bad(QStringLiteral("unknown option: ") + args[i]);
+    if (args.size() - i > 1)
+        return bad(QStringLiteral("too many arguments"));
+    if (args[i].isEmpty())
+        return bad(QStringLiteral("the help file name is empty"));
+    a.file = args[i];
+    a.kind = HelpArgs::Kind::Show;
+    return a;
+}
+
+} // namespace sq::help

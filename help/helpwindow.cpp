@@ -1,0 +1,109 @@
+#include "help/helpwindow.h"
+
+#include "help/findbar.h"
+#include "help/helpfile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace sq::help {
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QMainWindow(parent), browser_(new QTextBrowser(this)), findBar_(new FindBar(browser_, this)) {
+    setWindowTitle(DefaultTitle());
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+    resize(560, 480);
+
+    auto* tools = addToolBar(tr("Navigation"));
+    tools->setObjectName(QStringLiteral("navigation"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_ = addNavigation(tr("&Back"), QStringLiteral("go-previous"), QKeySequence::Back);
+    forward_ = addNavigation(tr("&Forward"), QStringLiteral("go-next"), QKeySequence::Forward);
+    home_ =
+        addNavigation(tr("&Home"), QStringLiteral("go-home"), QKeySequence(Qt::ALT | Qt::Key_Home));
+    back_->setToolTip(tr("Back (Alt+Left)"));
+    forward_->setToolTip(tr("Forward (Alt+Right)"));
+    home_->setToolTip(tr("Contents (Alt+Home)"));
+    tools->addActions({back_, forward_, home_});
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(home_, &QAction::triggered, this, &HelpWindow::goHome);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+
+    auto* find = new QAction(tr("&Find"), this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, findBar_, &FindBar::open);
+    auto* findNext = new QAction(tr("Find &Next"), this);
+    findNext->setShortcut(QKeySequence::FindNext);
+    connect(findNext, &QAction::triggered, findBar_, &FindBar::findNext);
+    auto* findPrevious = new QAction(tr("Find &Previous"), this);
+    findPrevious->setShortcut(QKeySequence::FindPrevious);
+    connect(findPrevious, &QAction::triggered, findBar_, &FindBar::findPrevious);
+    addActions({find, findNext, findPrevious});
+
+    browser_->setObjectName(QStringLiteral("browser"));
+    browser_->setOpenExternalLinks(true);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(browser_, 1);
+    layout->addWidget(findBar_);
+    setCentralWidget(central);
+    statusBar()->setSizeGripEnabled(false);
+    browser_->setFocus();
+}
+
+QAction* HelpWindow::addNavigation(const QString& text, const QString& icon,
+                                   const QKeySequence& key) {
+    auto* action = new QAction(QIcon::fromTheme(icon), text, this);
+    action->setShortcut(key);
+    return action;
+}
+
+QUrl HelpWindow::at(const QString& fragment) const {
+    QUrl url = file_;
+    url.setFragment(fragment);
+    return url;
+}
+
+void HelpWindow::open(const QString& file, int topic) {
+    file_ = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    // The file ends in .hlp, so say what it is rather than let the browser guess.
+    browser_->setSource(file_, QTextDocument::HtmlResource);
+    const QString title = browser_->documentTitle().trimmed();
+    setWindowTitle(title.isEmpty() ? DefaultTitle() : title);
+    statusBar()->clearMessage();
+    if (topic <= 0)
+        return;
+    const QString name = QString::number(topic);
+    if (!HasAnchor(*browser_->document(), name)) {
+        statusBar()->showMessage(
+            tr("Topic %1 is not in this help file; showing the whole file.").arg(topic));
+        return;
+    }
+    // Same document: this only scrolls. The topic becomes the first page of the history.
+    browser_->setSource(at(name), QTextDocument::HtmlResource);
+    browser_->clearHistory();
+}
+
+// The contents are at the top of the file.
+void HelpWindow::goHome() {
+    if (!file_.isEmpty())
+        browser_->setSource(file_, QTextDocument::HtmlResource);
+}
+
+QString HelpWindow::statusText() const {
+    return statusBar()->currentMessage();
+}
+
+} // namespace sq::help

@@ -1,0 +1,45 @@
+// The help viewer's window: the help file in a QTextBrowser, with Back, Forward, Home (the
+// contents) and a find bar, and a status line that says when a topic is not in the file.
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+
+class QAction;
+class QTextBrowser;
+
+namespace sq::help {
+
+class FindBar;
+
+class HelpWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Shows file, scrolled to topic when the file has it; topic 0 shows it from the top. The
+    // caller has checked that the file can be read.
+    void open(const QString& file, int topic);
+    void goHome();
+
+    QTextBrowser* browser() const { return browser_; }
+    FindBar* findBar() const { return findBar_; }
+    QAction* backAction() const { return back_; }
+    QAction* forwardAction() const { return forward_; }
+    QAction* homeAction() const { return home_; }
+    QString statusText() const;
+
+private:
+    QUrl at(const QString& fragment) const;
+    QAction* addNavigation(const QString& text, const QString& icon, const QKeySequence& key);
+
+    QTextBrowser* browser_;
+    FindBar* findBar_;
+    QAction* back_;
+    QAction* forward_;
+    QAction* home_;
+    QUrl file_;
+};
+
+} // namespace sq::help

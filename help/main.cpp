@@ -1,0 +1,26 @@
+// sqhelp: the help viewer that Snapquit starts for its help file.
+#include "help/helpfile.h"
+#include "help/helpstart.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sqhelp"));
+    sq::help::HelpStart start = sq::help::StartHelp(QApplication::arguments().mid(1));
+    if (!start.window) {
+        const QByteArray text = start.message.toLocal8Bit();
+        if (start.exitStatus == 1)
+            QMessageBox::critical(nullptr, sq::help::DefaultTitle(),
+                                  start.message + QStringLiteral("\n\nYou may need to reinstall "
+                                                                 "the Snapquit Help Desk."));
+        else
+            std::fputs(text.constData(), start.exitStatus == 0 ? stdout : stderr);
+        return start.exitStatus;
+    }
+    start.window->show();
+    return QApplication::exec();
+}
