@@ -1,0 +1,353 @@
+// The tray icon docked in a real XEmbed tray (trayer under Xvfb, started by tray_x11_test.sh):
+// the window the tray gets, its name and picture, the record's flags, refusals, and the mouse
+// messages that real button presses give.
+#include "platform/handles.h"
+#include "platform/platform.h"
+#include "platform/x11/tray.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTest>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sq {
+namespace {
+
+constexpr int Deadline = 20000; // ms
+
+xcb_connection_t* Connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+template <typename T> std::unique_ptr<T, decltype(&std::free)> Owned(T* p) {
+    return {p, &std::free};
+}
+
+// What the X server says about an icon's window.
+struct XWindow {
+    uint32_t id = 0;
+    bool inTray = false; // parent is not the root window
+    int width = 0;
+    int height = 0;
+    QString name; // _NET_WM_NAME
+};
+
+std::optional<XWindow> Describe(uint32_t id) {
+    xcb_connection_t* c = Connection();
+    auto tree = Owned(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+    auto geometry = Owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    if (!tree || !geometry)
+        return std::nullopt;
+    auto atom = Owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_NET_WM_NAME"), nullptr));
+    auto name = Owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+    XWindow w;
+    w.id = id;
+    w.inTray = tree->parent != tree->root;
+    w.width = geometry->width;
+    w.height = geometry->height;
+    if (name)
+        w.name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                   xcb_get_property_value_length(name.get()));
+    return w;
+}
+
+uint32_t Parent(uint32_t id) {
+    xcb_connection_t* c = Connection();
+    auto tree = Owned(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+    return tree ? tree->parent : 0;
+}
+
+// The shown icon windows of this process.
+std::vector<XWindow> IconWindows() {
+    std::vector<XWindow> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TrayIcon") && w->isVisible())
+            if (auto x = Describe(static_cast<uint32_t>(w->winId())))
+                out.push_back(*x);
+    return out;
+}
+
+std::optional<XWindow> DockedIcon(const QString& name) {
+    for (const XWindow& w : IconWindows())
+        if (w.inTray && w.name == name && w.width >= 22 && w.height >= 22)
+            return w;
+    return std::nullopt;
+}
+
+bool Docked(const QString& name) {
+    return DockedIcon(name).has_value();
+}
+
+QIcon Solid(QColor colour, int side) {
+    QPixmap p(side, side);
+    p.fill(colour);
+    return QIcon(p);
+}
+
+// A small disc on a see-through square: what shows around it is the tray's own background.
+QIcon Disc(QColor colour) {
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRect(8, 8, 16, 16));
+    return QIcon(p);
+}
+
+QImage Shot(uint32_t window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+}
+
+QColor PixelOf(uint32_t window, int x, int y) {
+    return Shot(window).pixelColor(x, y);
+}
+
+void Xdotool(const QStringList& args) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0)
+        << args.join(' ').toStdString();
+}
+
+struct Message {
+    uint32_t message, wParam, lParam;
+    bool operator==(const Message& o) const {
+        return message == o.message && wParam == o.wParam && lParam == o.lParam;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Message& m) {
+    return os << std::hex << "(0x" << m.message << ", " << std::dec << m.wParam << ", 0x"
+              << std::hex << m.lParam << ")" << std::dec;
+}
+
+class TrayX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+        hWnd_ = RegisterWindow([this](uint32_t m, uint32_t w, uint32_t l) {
+            received_.push_back({m, w, l});
+        });
+    }
+
+    void TearDown() override {
+        for (const NotifyIconData& nid : added_)
+            x11::TrayNotifyIcon(NIM::Delete, nid);
+        UnregisterWindow(hWnd_);
+        // Let the removed windows go before the next case looks for its own.
+        EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().empty(); }, Deadline));
+    }
+
+    NotifyIconData Record(uint32_t uID, const QString& tip, const QIcon& icon) const {
+        NotifyIconData nid;
+        nid.cbSize = sizeof nid;
+        nid.hWnd = hWnd_;
+        nid.uID = uID;
+        nid.uFlags = NIF::Message | NIF::Icon | NIF::Tip;
+        nid.uCallbackMessage = WM::MouseMove;
+        nid.hIcon = IconHandle(icon);
+        SetTip(nid, tip);
+        return nid;
+    }
+
+    // Adds the record's icon and waits until the tray shows it, named by its tip.
+    std::optional<XWindow> AddDocked(const NotifyIconData& nid) {
+        EXPECT_TRUE(x11::TrayNotifyIcon(NIM::Add, nid));
+        added_.push_back(nid);
+        const QString tip = TipOf(nid);
+        if (!QTest::qWaitFor([&] { return Docked(tip); }, Deadline))
+            ADD_FAILURE() << "not docked at 22 x 22 or more: " << tip.toStdString();
+        return DockedIcon(tip);
+    }
+
+    bool WaitForMessages(size_t n) {
+        return QTest::qWaitFor([&] { return received_.size() >= n; }, Deadline);
+    }
+
+    uint32_t hWnd_ = 0;
+    std::vector<NotifyIconData> added_;
+    std::vector<Message> received_;
+};
+
+QStringList ClickAt(const XWindow& w, const QStringList& click) {
+    return QStringList{"mousemove", "--window", QString::number(w.id), "11", "11"} + click;
+}
+
+TEST_F(TrayX11, AddDocksAWindowNamedByTheTipAndPaintsTheIconToFillIt) {
+    // Only a 16-pixel picture: the tray's 22 pixels are filled all the same.
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit - Loading"), Solid(Qt::red, 16)));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PixelOf(w->id, w->width / 2, w->height / 2) == Qt::red; }, Deadline));
+    const QImage shot = Shot(w->id);
+    for (QPoint p : {QPoint(1, 1), QPoint(w->width - 2, 1), QPoint(1, w->height - 2),
+                     QPoint(w->width - 2, w->height - 2)})
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+}
+
+TEST_F(TrayX11, AroundThePictureShowsTheTraysBackground) {
+    const auto w = AddDocked(Record(16, QStringLiteral("Disc"), Disc(Qt::blue)));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PixelOf(w->id, w->width / 2, w->height / 2) == Qt::blue; }, Deadline));
+    // trayer draws its panel in one colour: its border pixel, beside the icon's socket, is what
+    // lies behind the icon.
+    const uint32_t panel = Parent(Parent(w->id));
+    ASSERT_NE(panel, 0u);
+    const QColor trayColour = PixelOf(panel, 0, 0);
+    EXPECT_EQ(PixelOf(w->id, 0, 0), trayColour);
+    EXPECT_EQ(PixelOf(w->id, w->width - 1, w->height - 1), trayColour);
+}
+
+TEST_F(TrayX11, ModifyTakesOnlyTheFieldsItsFlagsName) {
+    NotifyIconData nid = Record(16, QStringLiteral("Snapquit - Loading"), Solid(Qt::red, 32));
+    const auto w = AddDocked(nid);
+    ASSERT_TRUE(w);
+
+    nid.hIcon = IconHandle(Solid(Qt::green, 32));
+    SetTip(nid, QStringLiteral("Snapquit"));
+    ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Docked(QStringLiteral("Snapquit")); }, Deadline));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PixelOf(w->id, 11, 11) == Qt::green; }, Deadline));
+
+    // Icon only: the tip stays although the record's text changed.
+    nid.uFlags = NIF::Icon;
+    nid.hIcon = IconHandle(Solid(Qt::blue, 32));
+    SetTip(nid, QStringLiteral("not taken"));
+    ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PixelOf(w->id, 11, 11) == Qt::blue; }, Deadline));
+    EXPECT_TRUE(Docked(QStringLiteral("Snapquit")));
+
+    // Tip only: the picture stays.
+    nid.uFlags = NIF::Tip;
+    nid.hIcon = IconHandle(Solid(Qt::red, 32));
+    SetTip(nid, QStringLiteral("Snapquit - Loading"));
+    ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return Docked(QStringLiteral("Snapquit - Loading")); }, Deadline));
+    EXPECT_EQ(PixelOf(w->id, 11, 11), QColor(Qt::blue));
+}
+
+TEST_F(TrayX11, RefusesWhatDoesNotFitTheIconsThatExist) {
+    const NotifyIconData nid = Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32));
+    ASSERT_TRUE(AddDocked(nid));
+    EXPECT_FALSE(x11::TrayNotifyIcon(NIM::Add, nid)) << "the same (hWnd, uID) twice";
+    const NotifyIconData other = Record(17, QStringLiteral("other"), Solid(Qt::red, 32));
+    EXPECT_FALSE(x11::TrayNotifyIcon(NIM::Modify, other));
+    EXPECT_FALSE(x11::TrayNotifyIcon(NIM::Delete, other));
+    EXPECT_FALSE(x11::TrayNotifyIcon(3, nid)) << "no such message";
+    // The refusals left the icon as it was.
+    EXPECT_TRUE(Docked(QStringLiteral("Snapquit")));
+    EXPECT_EQ(IconWindows().size(), 1u);
+}
+
+TEST_F(TrayX11, OneIconPerWindowAndIdentifier) {
+    const NotifyIconData first = Record(16, QStringLiteral("first"), Solid(Qt::red, 32));
+    ASSERT_TRUE(AddDocked(first));
+    ASSERT_TRUE(AddDocked(Record(17, QStringLiteral("second"), Solid(Qt::blue, 32))));
+    EXPECT_TRUE(Docked(QStringLiteral("first")));
+
+    ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Delete, first));
+    EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().size() == 1; }, Deadline));
+    EXPECT_TRUE(Docked(QStringLiteral("second")));
+    EXPECT_FALSE(x11::TrayNotifyIcon(NIM::Delete, first)) << "already removed";
+}
+
+TEST_F(TrayX11, LeftClickGivesPressAndRelease) {
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
+    ASSERT_TRUE(w);
+    Xdotool(ClickAt(*w, {"click", "1"}));
+    ASSERT_TRUE(WaitForMessages(2));
+    EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, WM::LButtonDown},
+                                               {WM::MouseMove, 16, WM::LButtonUp}}));
+}
+
+TEST_F(TrayX11, RightDoubleClickGivesPressReleaseDoubleClickRelease) {
+    // The interval is the desktop's, as Qt has it: a long one keeps a loaded machine in time.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(5000);
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
+    ASSERT_TRUE(w);
+    Xdotool(ClickAt(*w, {"click", "--repeat", "2", "--delay", "50", "3"}));
+    const bool arrived = WaitForMessages(4);
+    hints->setMouseDoubleClickInterval(interval);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, WM::RButtonDown},
+                                               {WM::MouseMove, 16, WM::RButtonUp},
+                                               {WM::MouseMove, 16, WM::RButtonDblClk},
+                                               {WM::MouseMove, 16, WM::RButtonUp}}));
+}
+
+TEST_F(TrayX11, MiddleButtonAndTheRecordsCallbackAndIdentifier) {
+    NotifyIconData nid = Record(42, QStringLiteral("Snapquit"), Solid(Qt::red, 32));
+    const auto w = AddDocked(nid);
+    ASSERT_TRUE(w);
+    nid.uFlags = NIF::Message;
+    nid.uCallbackMessage = 0x401;
+    ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
+    Xdotool(ClickAt(*w, {"click", "2"}));
+    ASSERT_TRUE(WaitForMessages(2));
+    EXPECT_EQ(received_,
+              (std::vector<Message>{{0x401, 42, WM::MButtonDown}, {0x401, 42, WM::MButtonUp}}));
+}
+
+TEST_F(TrayX11, WithoutTheMessageFlagNothingIsSent) {
+    NotifyIconData quiet = Record(16, QStringLiteral("Quiet"), Solid(Qt::red, 32));
+    quiet.uFlags = NIF::Icon | NIF::Tip;
+    const auto w = AddDocked(quiet);
+    ASSERT_TRUE(w);
+    Xdotool(ClickAt(*w, {"click", "1"}));
+    // Then one that does ask: its messages arrive, and only they.
+    const auto loud = AddDocked(Record(17, QStringLiteral("Loud"), Solid(Qt::blue, 32)));
+    ASSERT_TRUE(loud);
+    Xdotool(ClickAt(*loud, {"click", "1"}));
+    ASSERT_TRUE(WaitForMessages(2));
+    EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 17, WM::LButtonDown},
+                                               {WM::MouseMove, 17, WM::LButtonUp}}));
+}
+
+TEST_F(TrayX11, RemovingTheIconFromItsOwnNotificationIsSafe) {
+    // A gesture that ends the program removes the icon from inside its own mouse handler.
+    NotifyIconData nid;
+    bool removed = false;
+    const uint32_t hWnd = RegisterWindow([&](uint32_t m, uint32_t w, uint32_t l) {
+        received_.push_back({m, w, l});
+        if (l == WM::RButtonDown)
+            removed = x11::TrayNotifyIcon(NIM::Delete, nid);
+    });
+    nid = Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32));
+    nid.hWnd = hWnd;
+    const auto w = AddDocked(nid);
+    ASSERT_TRUE(w);
+    // The right button: the left one's last click may be recent enough to make this a double.
+    Xdotool(ClickAt(*w, {"click", "3"}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().empty(); }, Deadline));
+    EXPECT_TRUE(removed);
+    ASSERT_FALSE(received_.empty());
+    EXPECT_EQ(received_.front(), (Message{WM::MouseMove, 16, WM::RButtonDown}));
+    UnregisterWindow(hWnd);
+}
+
+} // namespace
+} // namespace sq
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
