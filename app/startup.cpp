@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "about/about.h"
 #include "app/forms.h"
 #include "app/program.h"
 #include "app/sqwindow.h"
@@ -57,6 +58,12 @@ void FillTrayRecord(TaskBarMenu& tbm, const char* tip) {
 
 void StartUp(TaskBarMenu& tbm) {
     platform().setBusy(true);
+    // "/?" lives only for the About window: no icon, nothing read or written.
+    if (CommandLineText() == QLatin1String("/?")) {
+        ShowAboutOnly();
+        platform().setBusy(false);
+        return;
+    }
     FillTrayRecord(tbm, "Snapquit - Loading");
     // A refused icon is not looked at: the program runs on without one.
     AddIcon();

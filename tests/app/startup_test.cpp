@@ -1,3 +1,5 @@
+#include "about/about.h"
+#include "about/form1.h"
 #include "app/sqwindow.h"
 #include "app/startup.h"
 #include "platform/handles.h"
@@ -166,6 +168,17 @@ TEST_F(StartUpTest, SwitchOnTheCommandLineRunsAfterTheSettingsAreLoaded) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].args, (QStringList{p.programFolder() + "/sq5dll", "1", "/S"}));
     EXPECT_FALSE(p.iconShown);
+}
+
+TEST_F(StartUpTest, QuestionMarkShowsOnlyTheAboutWindowAndTouchesNothing) {
+    EXPECT_FALSE(startUp("/?"));
+    ASSERT_NE(OpenForm1(), nullptr);
+    EXPECT_TRUE(OpenForm1()->isVisible());
+    EXPECT_TRUE(p.named("notifyIcon").empty());
+    EXPECT_TRUE(p.named("saveSetting").empty());
+    EXPECT_FALSE(QFile::exists(p.storeFile()));
+    EXPECT_FALSE(form3Loaded());
+    delete OpenForm1(); // its close would end the program
 }
 
 TEST_F(StartUpTest, UnknownSwitchStaysInTheTray) {
