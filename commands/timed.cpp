@@ -1,0 +1,165 @@
+#include "commands/timed.h"
+
+#include "app/forms.h"
+#include "app/taskbarmenu.h"
+#include "app/tray.h"
+#include "commands/commands.h"
+#include "commands/death.h"
+#include "config/form3.h"
+#include "platform/handles.h"
+#include "platform/platform.h"
+
+#include <QPointer>
+
+namespace sq {
+
+namespace {
+
+const QString kWatchShown = QStringLiteral("BU"); // blink state while TaskPic1 holds the watch
+const QString kNormalShown = QStringLiteral("T");
+
+// Digits only, blanks around them allowed: " 7" is 7, but "-1", "+7" and "1.5" are refused.
+bool wholeNumber(const QString& text, qint64* value) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return false;
+    bool ok = false;
+    *value = digits.toLongLong(&ok);
+    return ok;
+}
+
+bool showsWatch(const TaskBarMenu& tbm) {
+    return tbm.TaskPic1.picture.cacheKey() == tbm.TaskPicT.cacheKey();
+}
+
+void showTaskPic1(const TaskBarMenu& tbm) {
+    TrayRecord().hIcon = IconHandle(tbm.TaskPic1.picture);
+    ModifyIcon();
+}
+
+// The normal icon back in TaskPic1 and the tray, and the next blink starting with the watch.
+// Before the first blink TaskPic1 still holds the normal icon and TaskPicBU is empty.
+void showNormalIcon() {
+    TaskBarMenu& tbm = taskBarMenu();
+    if (tbm.TaskPic == kWatchShown && showsWatch(tbm) && !tbm.TaskPicBU.isNull())
+        tbm.TaskPic1.picture = tbm.TaskPicBU;
+    tbm.TaskPic = kNormalShown;
+    showTaskPic1(tbm);
+}
+
+void setTimedControlsEnabled(Form3& f, bool enabled) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.ui.TimeFrame), static_cast<QWidget*>(f.ui.TimePrompt),
+          static_cast<QWidget*>(f.ui.TimeCombo), static_cast<QWidget*>(f.ui.Hr),
+          static_cast<QWidget*>(f.ui.Min)})
+        w->setEnabled(enabled);
+}
+
+void disarm(Form3& f) {
+    f.AlarmTime = QStringLiteral("0");
+    f.ShutdownTimer.stop();
+    f.IconTimer.stop();
+}
+
+} // namespace
+
+int TimedCommandCode(int position) {
+    static constexpr int kCodes[] = {Code::Shutdown, Code::Reboot, Code::MsDos, Code::Logoff,
+                                     Code::Restart};
+    return position >= 0 && position < 5 ? kCodes[position] : 0;
+}
+
+void ConnectTimedCommand() {
+    static QPointer<Form3> connected;
+    Form3& f = form3();
+    if (connected == &f)
+        return;
+    connected = &f;
+    QObject::connect(&f.ShutdownTimer, &QTimer::timeout, &f, &ShutdownTimer_Timer);
+    QObject::connect(&f.IconTimer, &QTimer::timeout, &f, &IconTimer_Timer);
+}
+
+bool TimedEntriesValid(QString* message) {
+    Form3& f = form3();
+    if (!f.ui.TimeEnabled->isChecked())
+        return true;
+    qint64 unused = 0;
+    QString problem;
+    if (!wholeNumber(f.ui.Hr->text(), &unused))
+        problem = QStringLiteral("The hour of the timed command must be a whole number.");
+    else if (!wholeNumber(f.ui.Min->text(), &unused))
+        problem = QStringLiteral("The minute of the timed command must be a whole number.");
+    if (problem.isEmpty())
+        return true;
+    if (message)
+        *message = problem;
+    return false;
+}
+
+void ArmTimedCommand() {
+    Form3& f = form3();
+    qint64 hour = 0;
+    qint64 minute = 0;
+    // Entries that are not numbers arm nothing: Save refuses them before it gets here.
+    if (f.ui.TimeEnabled->isChecked() && wholeNumber(f.ui.Hr->text(), &hour) &&
+        wholeNumber(f.ui.Min->text(), &minute)) {
+        f.AlarmTime = QString::number(hour * 3600 + minute * 60);
+        showNormalIcon();
+        f.ShutdownTimer.start();
+        f.IconTimer.start();
+        return;
+    }
+    disarm(f);
+    showNormalIcon();
+}
+
+void IconTimer_Timer() {
+    if (!form3().IconTimer.isActive())
+        return;
+    TaskBarMenu& tbm = taskBarMenu();
+    if (tbm.TaskPic == kNormalShown) {
+        tbm.TaskPicBU = tbm.TaskPic1.picture;
+        tbm.TaskPic1.picture = tbm.TaskPicT;
+        tbm.TaskPic = kWatchShown;
+    } else if (tbm.TaskPic == kWatchShown) {
+        // A settings load or save may have put a fresh normal icon there meanwhile: it stays.
+        if (showsWatch(tbm))
+            tbm.TaskPic1.picture = tbm.TaskPicBU;
+        tbm.TaskPic = kNormalShown;
+    } else {
+        return;
+    }
+    showTaskPic1(tbm);
+}
+
+void ShutdownTimer_Timer() {
+    Form3& f = form3();
+    // Disarmed, AlarmTime "0" would read as midnight: only an armed check may fire.
+    if (!f.ShutdownTimer.isActive())
+        return;
+    const auto [hour, minute] = platform().hourMinute();
+    bool ok = false;
+    const qint64 alarm = f.AlarmTime.toLongLong(&ok);
+    if (!ok || alarm != qint64(hour) * 3600 + qint64(minute) * 60)
+        return;
+
+    // Both timers stop first, so neither the question nor the countdown can be followed by a
+    // second firing.
+    f.ShutdownTimer.stop();
+    f.IconTimer.stop();
+    showNormalIcon();
+    f.ui.TimeEnabled->setChecked(false);
+    setTimedControlsEnabled(f, false);
+
+    if (!f.ui.TimePrompt->isChecked()) {
+        ShowDeath();
+        return;
+    }
+    if (const int code = TimedCommandCode(f.ui.TimeCombo->currentIndex()))
+        RunCommand(code, Prompt::Always);
+}
+
+} // namespace sq

@@ -1,0 +1,26 @@
+// The timed command: one system command armed for a minute of the day. While it is armed the
+// Configure window's two timers check the clock and blink the tray icon with the wristwatch.
+#pragma once
+
+#include <QString>
+
+namespace sq {
+
+// Wires the Configure window's ShutdownTimer and IconTimer to the handlers below.
+void ConnectTimedCommand();
+
+// False when "Enable Timed Commands" is ticked and Hr or Min is not a whole number; *message
+// then says which box is wrong.
+bool TimedEntriesValid(QString* message);
+
+// Save's step: arms for Hr:Min when "Enable Timed Commands" is ticked, else disarms.
+void ArmTimedCommand();
+
+// The timers' ticks: the check at the armed minute, and the blink.
+void ShutdownTimer_Timer();
+void IconTimer_Timer();
+
+// The command code a TimeCombo position stands for; 0 for a position outside the list.
+int TimedCommandCode(int position);
+
+} // namespace sq
