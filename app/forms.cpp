@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "commands/timed.h"
 #include "config/form3.h"
 
 namespace sq {
@@ -12,8 +13,10 @@ std::unique_ptr<Form3>& instance() {
 } // namespace
 
 Form3& form3() {
-    if (!instance())
+    if (!instance()) {
         instance() = std::make_unique<Form3>();
+        ConnectTimedCommand();
+    }
     return *instance();
 }
 
