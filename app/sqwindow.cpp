@@ -1,11 +1,13 @@
 #include "app/sqwindow.h"
 
+#include "app/pictures.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
 #include "platform/platform.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace sq {
@@ -57,9 +59,11 @@ const Welcome kWelcomes[] = {
 SQwindow::SQwindow() {
     platform().setBusy(true);
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(pictures::TwoSizes(QStringLiteral("handshake")));
     ui.message->setText(QStringLiteral("You should not see this message.  Please contact ") +
                         SupportAddress());
     const QSize screen = platform().screenSize();
@@ -75,6 +79,14 @@ SQwindow::SQwindow() {
 
 void SQwindow::Command1_Click() {
     close();
+}
+
+void SQwindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Command1_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SQwindow::Timer1_Timer() {

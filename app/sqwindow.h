@@ -19,6 +19,10 @@ public:
 
     Ui::SQwindow ui;
     QTimer Timer1;
+
+protected:
+    // "Thanks!" is the default button: Enter presses it, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Fills and shows the window for the kind "wel", "4" or "5b"; returns at once.

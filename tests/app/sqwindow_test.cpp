@@ -1,0 +1,62 @@
+#include "app/sqwindow.h"
+#include "tests/support/appfixture.h"
+
+#include <QTest>
+
+namespace sq {
+namespace {
+
+class WelcomeTest : public AppFixture {};
+
+TEST_F(WelcomeTest, TheMarkBlinksOnEachTick) {
+    showSQwindow("wel");
+    SQwindow* w = OpenSQwindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Timer1.isActive());
+    EXPECT_EQ(w->Timer1.interval(), 1000);
+    const bool first = w->ui.Label1->isVisible();
+    w->Timer1_Timer();
+    EXPECT_NE(w->ui.Label1->isVisible(), first);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->ui.Label1->isVisible(), first);
+}
+
+TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
+    showSQwindow("4");
+    SQwindow* w = OpenSQwindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ui.Image1->pixmap().cacheKey(), tbm->SQpic.cacheKey());
+    EXPECT_EQ(w->x(), static_cast<int>(1280 / 2.0 - w->width() / 2.0));
+    EXPECT_EQ(w->y(), static_cast<int>(800 / 2.0 - w->height() / 2.0));
+    QImage shot = w->grab().toImage();
+    shot.save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-upgraded.png");
+}
+
+TEST_F(WelcomeTest, ThanksAndEnterCloseTheWindow) {
+    for (int way = 0; way < 2; ++way) {
+        showSQwindow("5b");
+        QPointer<SQwindow> w = OpenSQwindow();
+        ASSERT_TRUE(w);
+        if (way == 0)
+            QTest::mouseClick(w->ui.Command1, Qt::LeftButton);
+        else
+            QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible()) << way;
+        EXPECT_EQ(OpenSQwindow() == nullptr || !OpenSQwindow()->isVisible(), true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << way;
+    }
+    EXPECT_TRUE(p.named("saveSetting").empty());
+}
+
+TEST_F(WelcomeTest, UnknownKindIsFatalError405) {
+    TrayRecord().cbSize = 88;
+    AddIcon();
+    EXPECT_TRUE(ends([] { showSQwindow("upg4"); }));
+    EXPECT_EQ(p.boxTexts().value(1), "Error 405 occurred in module Snapquit:showSQwindow[upg4].  "
+                                     "Snapquit has closed unexpectedly.");
+    EXPECT_EQ(OpenSQwindow(), nullptr);
+}
+
+} // namespace
+} // namespace sq
