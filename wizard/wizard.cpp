@@ -23,8 +23,8 @@ const QChar kQuote = u'"';
 
 // The quoted path of this program, as the user types it into the shortcut, followed by tail.
 // A folder too long for the label is cut in its middle: a path has no blank to wrap at, and a
-// line wider than the label would run off its edge.
-QString QuotedProgram(const QLabel& label, const QString& tail) {
+// line wider than the label would run off its edge. The whole line is then the label's tool tip.
+QString QuotedProgram(QLabel& label, const QString& tail) {
     const QString folder = platform().programDir();
     const QString name = QStringLiteral("/") + platform().hostFileName(QStringLiteral("snapquit"));
     const QFontMetrics fm(label.font());
@@ -33,11 +33,12 @@ QString QuotedProgram(const QLabel& label, const QString& tail) {
     const QString whole = kQuote + folder + name + kQuote + tail;
     if (fm.horizontalAdvance(whole) <= room)
         return whole;
+    label.setToolTip(whole);
     const int rest = fm.horizontalAdvance(kQuote + name + kQuote + tail);
     return kQuote + fm.elidedText(folder, Qt::ElideMiddle, room - rest) + name + kQuote + tail;
 }
 
-QString PageText(const Wizard& w, int page) {
+QString PageText(Wizard& w, int page) {
     switch (page) {
     case 1:
         return QStringLiteral("First, right-click on the desktop (background).  From the popup "
@@ -131,7 +132,6 @@ void ShowWizard() {
         old->close();
     Wizard* w = new Wizard;
     w->show();
-    w->raise();
     w->activateWindow();
     platform().setBusy(false);
 }
@@ -178,6 +178,7 @@ void ShowInfo(int wizNum) {
     else if (wizNum == 6)
         w->ui.Command2->setEnabled(false);
     w->ui.StepNum->setText(QString::number(wizNum) + u'.');
+    w->ui.StepInfo->setToolTip(QString());
     w->ui.StepInfo->setText(PageText(*w, wizNum));
 }
 
