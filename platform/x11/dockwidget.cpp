@@ -86,17 +86,25 @@ void DockWidget::dock(uint32_t owner) {
         SetParentRelative(window);
     // The tray's background can only be read once the tray shows the window.
     windowHandle()->installEventFilter(this);
-    SetXEmbedInfo(window);
+    // Not mapped yet: mapped before the tray reparents it, the reparent unmaps it behind the
+    // tray's back and trayer gives it a width of one pixel; mapped by the tray itself, Qt's own
+    // show finds it mapped already and complains.
+    SetXEmbedInfo(window, false);
     SetWindowName(window, tip_);
     RequestDock(owner, window);
-    // Shown only once the tray has taken the window in: mapped before that, the reparent unmaps
-    // it behind the tray's back and trayer gives it a width of one pixel.
+}
+
+void DockWidget::showInTray() {
+    show();
+    // Now the tray may map it, and gives it room.
+    SetXEmbedInfo(window_, true);
 }
 
 bool DockWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     switch (ReparentOf(eventType, message, window_)) {
     case Reparent::IntoTray:
-        QMetaObject::invokeMethod(this, &QWidget::show, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showInTray(); }, Qt::QueuedConnection);
         break;
     case Reparent::ToRoot:
         // The tray died and the server handed the window back: keep it off the desktop.

@@ -45,6 +45,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Once the tray has taken the window in.
+    void showInTray();
     void paintBackground(class QPainter& painter);
 
     NotifyTarget target_;

@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "platform/x11/xembed.h"
 
+#include <QCoreApplication>
 #include <QSystemTrayIcon>
 
 namespace sq::x11 {
@@ -81,7 +82,8 @@ void TrayIcon::place(uint32_t owner) {
 }
 
 void TrayIcon::showFallback() {
-    fallback_ = new QSystemTrayIcon(icon_);
+    fallback_ = new QSystemTrayIcon(icon_, QCoreApplication::instance());
+    fallback_->setObjectName(QStringLiteral("TrayIcon"));
     fallback_->setToolTip(tip_);
     QObject::connect(fallback_, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {

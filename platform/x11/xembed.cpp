@@ -147,13 +147,14 @@ bool TrayOffersArgb(uint32_t owner) {
     return DepthOfVisual(x->screen, visual) == 32;
 }
 
-void SetXEmbedInfo(uint32_t window) {
+void SetXEmbedInfo(uint32_t window, bool mapped) {
     const Display* x = X();
     if (!x)
         return;
-    const uint32_t info[2] = {0, XEmbedMapped};
+    const uint32_t info[2] = {0, mapped ? XEmbedMapped : 0};
     xcb_change_property(x->c, XCB_PROP_MODE_REPLACE, window, x->xembedInfo, x->xembedInfo, 32, 2,
                         info);
+    xcb_flush(x->c);
 }
 
 void RequestDock(uint32_t owner, uint32_t window) {
@@ -277,9 +278,11 @@ bool TrayWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
         break;
     }
     case XCB_DESTROY_NOTIFY: {
+        // Gone, whatever the selection says now: a new trayer can own it already, from a window
+        // with the very same id. Its MANAGER message comes after this event.
         const auto* dn = reinterpret_cast<const xcb_destroy_notify_event_t*>(ev);
         if (owner_ && dn->window == owner_)
-            follow(TrayOwner());
+            owner_ = 0;
         break;
     }
     default:
@@ -287,8 +290,9 @@ bool TrayWatcher::nativeEventFilter(const QByteArray& eventType, void* message, 
     }
     if (owner_ != before) {
         // Icons are made and destroyed from the event loop, not inside Qt's event dispatch.
+        // Each change is told as it was: 0 and then a reused id must not fold into no change.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this] { onOwnerChanged_(owner_); },
+            QCoreApplication::instance(), [this, owner = owner_] { onOwnerChanged_(owner); },
             Qt::QueuedConnection);
     }
     return false;

@@ -19,8 +19,8 @@ uint32_t TrayOwner();
 // True when the manager offers a 32-bit visual (_NET_SYSTEM_TRAY_VISUAL) for see-through icons.
 bool TrayOffersArgb(uint32_t owner);
 
-// _XEMBED_INFO {version 0, mapped}: the embedder maps the window once it has reparented it.
-void SetXEmbedInfo(uint32_t window);
+// _XEMBED_INFO {version 0, flags}: with mapped set, the embedder keeps the window mapped.
+void SetXEmbedInfo(uint32_t window, bool mapped);
 void RequestDock(uint32_t owner, uint32_t window);
 // WM_NAME and _NET_WM_NAME exactly as given (Qt would add the application's name).
 void SetWindowName(uint32_t window, const QString& name);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -240,6 +241,18 @@ TEST_F(TrayX11, ModifyTakesOnlyTheFieldsItsFlagsName) {
     EXPECT_TRUE(
         QTest::qWaitFor([] { return Docked(QStringLiteral("Snapquit - Loading")); }, Deadline));
     EXPECT_EQ(PixelOf(w->id, 11, 11), QColor(Qt::blue));
+}
+
+TEST_F(TrayX11, TheTipShowsWhileThePointerRestsOnTheIcon) {
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit - Loading"), Solid(Qt::red, 32)));
+    ASSERT_TRUE(w);
+    // The icon's window is never the active one: the tip must show all the same.
+    Xdotool({"mousemove", "--window", QString::number(w->id), "5", "5", "mousemove_relative", "1",
+             "1"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QToolTip::isVisible() && QToolTip::text() == "Snapquit - Loading"; },
+        Deadline));
+    QToolTip::hideText();
 }
 
 TEST_F(TrayX11, RefusesWhatDoesNotFitTheIconsThatExist) {
