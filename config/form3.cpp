@@ -1,6 +1,14 @@
 #include "config/form3.h"
 
+#include "app/program.h"
+#include "commands/reporterror.h"
+#include "config/contexthelp.h"
+#include "platform/platform.h"
+#include "settings/saveflow.h"
+#include "settings/settings.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -43,8 +51,89 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
 
     ShutdownTimer.setInterval(45);
     IconTimer.setInterval(1000);
+
+    const QSize screen = platform().screenSize();
+    move(static_cast<int>(screen.width() / 2.0 - width() / 2.0),
+         static_cast<int>(screen.height() / 2.0 - height() / 2.0));
+    ui.TimeCombo->setCurrentIndex(0);
+
+    connectHandlers();
+    InstallContextHelp(this);
 }
 
 Form3::~Form3() = default;
+
+// Clicked, not toggled: the loader and ResetDefaults select options and tick boxes themselves,
+// and that must not run what a user's click runs (a file dialog for Custom, above all).
+void Form3::connectHandlers() {
+    connect(ui.savebutt, &QPushButton::clicked, this, &Form3::savebutt_Click);
+    connect(ui.cancbutt, &QPushButton::clicked, this, &Form3::cancbutt_Click);
+    connect(ui.rsetbutt, &QPushButton::clicked, this, &Form3::rsetbutt_Click);
+    connect(ui.helpbutt, &QPushButton::clicked, this, &Form3::helpbutt_Click);
+    connect(ui.gray, &QRadioButton::clicked, this, &Form3::gray_Click);
+    connect(ui.red, &QRadioButton::clicked, this, &Form3::red_Click);
+    connect(ui.blue, &QRadioButton::clicked, this, &Form3::blue_Click);
+    connect(ui.cyan, &QRadioButton::clicked, this, &Form3::cyan_Click);
+    connect(ui.cust, &QRadioButton::clicked, this, &Form3::cust_Click);
+    connect(ui.createbutt, &QPushButton::clicked, this, &Form3::createbutt_Click);
+    connect(ui.TimeEnabled, &QCheckBox::clicked, this, &Form3::TimeEnabled_Click);
+    ui.book1->installEventFilter(this);
+    ui.book2->installEventFilter(this);
+}
+
+void Form3::savebutt_Click() {
+    ConfigureSave();
+}
+
+void Form3::cancbutt_Click() {
+    ConfigureCancel();
+}
+
+void Form3::rsetbutt_Click() {
+    const int answer = platform().messageBox(
+        QStringLiteral("Are you sure you want to reset all settings to their defaults?"),
+        MB::Question, QStringLiteral("Reset to Default?"), QString(), 0);
+    if (answer == Answer::Yes)
+        ResetDefaults();
+}
+
+void Form3::helpbutt_Click() {
+    const QString file = HelpFilePath();
+    if (!platform().fileExists(file)) {
+        ReportError(
+            QStringLiteral("509"),
+            QStringLiteral("Snapquit find the Snapquit Help Desk.  It should have been at ") +
+                file +
+                QStringLiteral(" but could not be started.  You may need to reinstall "
+                               "Snapquit and/or the Snapquit Help Desk"),
+            QStringLiteral("CFG:hlpbt[90]"), QStringLiteral("r"));
+        return;
+    }
+    if (!platform().showHelp(file, 0)) {
+        ReportError(QStringLiteral("510"),
+                    platform().hostFileName(QStringLiteral("sqhelp")) +
+                        QStringLiteral(" could not be started.  Check to make sure that it is "
+                                       "properly installed."),
+                    QStringLiteral("CFGhlpbt[91]"), QStringLiteral("r"));
+    }
+}
+
+bool Form3::closeRequested() {
+    if (!isVisible())
+        return true;
+    ConfigureCancel();
+    return false;
+}
+
+void Form3::reject() {
+    closeRequested();
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+    if (closeRequested())
+        event->accept();
+    else
+        event->ignore();
+}
 
 } // namespace sq

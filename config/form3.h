@@ -9,10 +9,12 @@
 #include <QString>
 #include <QTimer>
 
+class QCloseEvent;
+
 namespace sq {
 
-// A dialog, so that Enter presses the default button (Save), and the close box and Esc arrive at
-// reject(), the one place where Cancel belongs.
+// A dialog, so that Enter presses the default button (Save); the close box and Esc both end in
+// closeRequested(), the one place where closing turns into Cancel.
 class Form3 : public QDialog {
     Q_OBJECT
 
@@ -40,6 +42,45 @@ public:
 
     QTimer ShutdownTimer; // 45 ms: compares the clock with AlarmTime while armed
     QTimer IconTimer;     // 1000 ms: blinks the tray icon while armed
+
+    // The window's buttons. Save and Cancel may end the program (stand-alone mode).
+    void savebutt_Click();
+    void cancbutt_Click();
+    void rsetbutt_Click();
+    void helpbutt_Click();
+
+    // The tray-icon options, on a user's click (the loader's selections do not run them).
+    void gray_Click();
+    void red_Click();
+    void blue_Click();
+    void cyan_Click();
+    void cust_Click();
+
+    // "Start Shortcut &Wizard".
+    void createbutt_Click();
+
+    // "Enable Timed Commands" ticked or unticked.
+    void TimeEnabled_Click();
+
+    // Double clicks on the How To tab's books swap the open and the closed one.
+    void book1_DblClick();
+    void book2_DblClick();
+
+    // A request to close the window. Shown, it runs Cancel and is refused (false), since the
+    // window lives for the whole run; hidden, it is granted (true). May end the program.
+    bool closeRequested();
+
+    // Esc.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectHandlers();
+    void showNoCustomIcon();
+    void selectRed();
 };
 
 } // namespace sq

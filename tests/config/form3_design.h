@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/form3.h"
+#include "tests/support/testplatform.h"
 
 #include <QApplication>
 #include <QFont>
@@ -66,6 +67,7 @@ protected:
         return find(r.parent);
     }
 
+    TestPlatform platform_; // the window centres itself on the platform's screen
     std::unique_ptr<Form3> form;
 };
 
