@@ -103,8 +103,9 @@ void DockWidget::showInTray() {
 bool DockWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     switch (ReparentOf(eventType, message, window_)) {
     case Reparent::IntoTray:
-        QMetaObject::invokeMethod(
-            this, [this] { showInTray(); }, Qt::QueuedConnection);
+        // At once: Qt maps the window itself on the tray's XEMBED_EMBEDDED_NOTIFY, which comes
+        // next, and a show after that finds it mapped.
+        showInTray();
         break;
     case Reparent::ToRoot:
         // The tray died and the server handed the window back: keep it off the desktop.

@@ -21,6 +21,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,51 @@ std::optional<XWindow> DockedIcon(const QString& name) {
 bool Docked(const QString& name) {
     return DockedIcon(name).has_value();
 }
+
+uint8_t Depth(uint32_t id) {
+    xcb_connection_t* c = Connection();
+    auto geometry = Owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    return geometry ? geometry->depth : 0;
+}
+
+xcb_atom_t Atom(const char* name) {
+    xcb_connection_t* c = Connection();
+    auto r = Owned(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr));
+    return r ? r->atom : XCB_NONE;
+}
+
+// Makes the running tray manager offer a 32-bit visual, as compositing trays do, for as long
+// as it lives.
+class OfferedArgbVisual {
+public:
+    OfferedArgbVisual() {
+        xcb_connection_t* c = Connection();
+        auto owner = Owned(xcb_get_selection_owner_reply(
+            c, xcb_get_selection_owner(c, Atom("_NET_SYSTEM_TRAY_S0")), nullptr));
+        owner_ = owner ? owner->owner : 0;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (d.data->depth == 32 && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                    !visual_)
+                    visual_ = v.data->visual_id;
+        if (owner_ && visual_)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, owner_, Atom("_NET_SYSTEM_TRAY_VISUAL"),
+                                XCB_ATOM_VISUALID, 32, 1, &visual_);
+        xcb_flush(c);
+    }
+    ~OfferedArgbVisual() {
+        if (owner_ && visual_)
+            xcb_delete_property(Connection(), owner_, Atom("_NET_SYSTEM_TRAY_VISUAL"));
+        xcb_flush(Connection());
+    }
+    bool offered() const { return owner_ && visual_; }
+
+private:
+    uint32_t owner_ = 0;
+    uint32_t visual_ = 0;
+};
 
 QIcon Solid(QColor colour, int side) {
     QPixmap p(side, side);
@@ -212,6 +258,22 @@ TEST_F(TrayX11, AroundThePictureShowsTheTraysBackground) {
     const QColor trayColour = PixelOf(panel, 0, 0);
     EXPECT_EQ(PixelOf(w->id, 0, 0), trayColour);
     EXPECT_EQ(PixelOf(w->id, w->width - 1, w->height - 1), trayColour);
+}
+
+TEST_F(TrayX11, ATrayOfferingA32BitVisualGetsASeeThroughWindow) {
+    const OfferedArgbVisual offer;
+    ASSERT_TRUE(offer.offered()) << "no tray manager, or no 32-bit visual on this display";
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Depth(w->id), 32);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return PixelOf(w->id, w->width / 2, w->height / 2) == Qt::red; }, Deadline));
+}
+
+TEST_F(TrayX11, WithoutAnOfferedVisualTheWindowHasTheTraysDepth) {
+    const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Depth(w->id), Depth(Parent(w->id)));
 }
 
 TEST_F(TrayX11, ModifyTakesOnlyTheFieldsItsFlagsName) {
