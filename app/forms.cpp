@@ -2,6 +2,7 @@
 
 #include "commands/timed.h"
 #include "config/form3.h"
+#include "config/popuptab.h"
 
 namespace sq {
 
@@ -16,6 +17,7 @@ Form3& form3() {
     if (!instance()) {
         instance() = std::make_unique<Form3>();
         ConnectTimedCommand();
+        ConnectPopupTab(*instance());
     }
     return *instance();
 }

@@ -110,8 +110,10 @@ void MoveUpBt_Click() {
         return;
     }
     platform().setBusy(true);
-    Exchange(ui.Commands, i - 1, i, i - 1);
+    // The entry list first: its selection handler moves Commands along, and the exchange of
+    // Commands then leaves it on the moved entry.
     Exchange(ui.PopupL, i - 1, i, i - 1);
+    Exchange(ui.Commands, i - 1, i, i - 1);
     ResetCombo(QStringLiteral("up"));
     platform().setBusy(false);
 }
@@ -130,8 +132,8 @@ void MoveDnBt_Click() {
         return;
     }
     platform().setBusy(true);
-    Exchange(ui.Commands, i + 1, i, i + 1);
     Exchange(ui.PopupL, i + 1, i, i + 1);
+    Exchange(ui.Commands, i + 1, i, i + 1);
     ResetCombo(QStringLiteral("down"));
     platform().setBusy(false);
 }
