@@ -1,6 +1,7 @@
 #include "config/popupfrm.h"
 
 #include "app/forms.h"
+#include "config/contexthelp.h"
 #include "config/form3.h"
 #include "config/popuptab.h"
 #include "platform/platform.h"
@@ -79,6 +80,7 @@ PopupFrm::PopupFrm() {
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &PopupFrm::Timer1_Timer);
     Timer1.start();
+    InstallContextHelp(this);
 }
 
 void PopupFrm::Form_Load() {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace sq {
 
@@ -29,7 +30,9 @@ void OpenEditor(const QString& addMod) {
 }
 
 // Exchanges a neighbour with the selected entry: the row taken goes to the selected entry's place.
+// Quiet meanwhile: PopupL's selection handler must not see the rows half moved.
 void Exchange(QListWidget* list, int taken, int at, int select) {
+    const QSignalBlocker quiet(list);
     QListWidgetItem* item = list->takeItem(taken);
     if (!item)
         return;

@@ -1,10 +1,11 @@
-// The entry editor's Other frame: Browse, the timer that enables the frame, and a picture of
-// the window.
+// The entry editor's Other frame: Browse, the timer that enables the frame, the context help,
+// and a picture of the window.
 #include "tests/popup/popupfixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +84,34 @@ TEST_F(PopupEditor, AProgramEntryOpensOnOtherAndTheTimerEnablesIt) {
     QDir().mkpath(SNAPQUIT_ARTIFACTS);
     EXPECT_TRUE(editor.grab().save(SNAPQUIT_ARTIFACTS "/popupfrm.png"));
 }
+
+// ---- Context help ----
+
+struct Topic {
+    const char* control;
+    int topic;
+};
+
+class PopupHelpTopics : public PopupEditor, public ::testing::WithParamInterface<Topic> {};
+
+TEST_P(PopupHelpTopics, AClickInHelpModeOpensTheControlsTopic) {
+    PopupFrm& editor = open();
+    auto* control = editor.findChild<QWidget*>(GetParam().control);
+    ASSERT_NE(control, nullptr);
+    QHelpEvent click(QEvent::WhatsThis, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(control, &click);
+    const auto shown = p.named("showHelp");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].args[1], QString::number(GetParam().topic));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PopupHelpTopics,
+                         ::testing::Values(Topic{"Info1", 950}, Topic{"PopupName", 950},
+                                           Topic{"Info2", 951}, Topic{"PopupTask", 951},
+                                           Topic{"Info3", 952}, Topic{"PopupOtherFile", 952},
+                                           Topic{"PopupBrowse", 953}, Topic{"Command1", 954},
+                                           Topic{"Command2", 955}),
+                         [](const auto& info) { return std::string(info.param.control); });
 
 } // namespace
 } // namespace sq
