@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "app/pictures.h"
+#include "config/advanced.h"
 #include "config/form3.h"
 
 #include <QImageReader>
@@ -27,7 +28,11 @@ const Colour kColours[] = {{"gray", &Ui::Form3::gray},
 } // namespace
 
 void SetWindowsDirectory(const QString& dir) {
-    form3().ui.sqwin->setText(dir);
+    Form3& f = form3();
+    f.ui.sqwin->setText(dir);
+    // A directory that is missing here (the classic default, for one) leaves the lists as they
+    // were and sqwin with the text as given.
+    PointListsAt(f, dir);
 }
 
 void SelectColour(const QString& colour) {
