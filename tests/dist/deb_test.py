@@ -1,0 +1,170 @@
+"""The Debian package: cpack builds it, `dpkg -i` installs it on this machine, the installed
+program runs, and `dpkg --purge` takes it all away again.
+
+Run as: deb_test.py BUILD_DIR SOURCE_DIR
+It changes the machine, so it runs only as root and only when nothing named snapquit is there
+yet; otherwise it exits with 77 (skipped). Whatever happens, the package is purged at the end.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from installed import BIN_LINK, LINK_TARGET, PROGRAM_DIR, check_shutdown_switch, expected_files
+
+BUILD = SOURCE = DEB = None
+PACKAGE = 'snapquit'
+ROOT = '/usr'
+LOCK_DEADLINE_S = 300
+
+
+def run(*argv, check=True):
+    result = subprocess.run(argv, capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                            check=False, timeout=600)
+    if check and result.returncode != 0:
+        raise AssertionError(f'{" ".join(argv)} failed ({result.returncode}):\n'
+                             f'{result.stdout}{result.stderr}')
+    return result
+
+
+def dpkg(*args):
+    """dpkg, waiting while another package tool holds its lock."""
+    end = time.monotonic() + LOCK_DEADLINE_S
+    while True:
+        result = run('dpkg', *args, check=False)
+        if result.returncode == 0:
+            return result
+        if 'lock' not in result.stderr or time.monotonic() > end:
+            raise AssertionError(f'dpkg {" ".join(args)} failed:\n{result.stdout}{result.stderr}')
+        time.sleep(0.5)
+
+
+def dpkg_knows_package():
+    result = run('dpkg-query', '-W', '-f=${db:Status-Abbrev}', PACKAGE, check=False)
+    return result.returncode == 0 and result.stdout.strip() not in ('', 'un')
+
+
+def installed_paths():
+    return {os.path.join(ROOT, p) for p in expected_files()}
+
+
+def owner(pattern):
+    """The package holding the one file matching a dpkg -S pattern."""
+    line = run('dpkg', '-S', pattern).stdout.splitlines()[0]
+    return line.split(':')[0]
+
+
+def build_package(folder):
+    # CPack first builds the build generator's "preinstall" target, i.e. the whole tree, tests
+    # included, while the other tests run from it. Naming a generator that has no such target
+    # packages what is built and leaves the build alone.
+    run('cpack', '--config', os.path.join(BUILD, 'CPackConfig.cmake'), '-B', folder,
+        '-D', 'CPACK_CMAKE_GENERATOR=Ninja')
+    debs = [f for f in os.listdir(folder) if f.endswith('.deb')]
+    if len(debs) != 1:
+        raise AssertionError(f'cpack made {debs}')
+    return os.path.join(folder, debs[0])
+
+
+def setUpModule():
+    global DEB
+    folder = tempfile.mkdtemp(prefix='snapquit-deb-')
+    unittest.addModuleCleanup(shutil.rmtree, folder, ignore_errors=True)
+    DEB = build_package(folder)
+
+
+class Package(unittest.TestCase):
+    def field(self, name):
+        return run('dpkg-deb', '-f', DEB, name).stdout.strip()
+
+    def test_control_fields(self):
+        with open(os.path.join(BUILD, 'CMakeCache.txt'), encoding='utf-8') as f:
+            cache = f.read()
+        version = re.search(r'^CMAKE_PROJECT_VERSION:STATIC=(.*)$', cache, re.M).group(1)
+        self.assertEqual(self.field('Package'), PACKAGE)
+        self.assertEqual(self.field('Version'), version)
+        self.assertEqual(self.field('Architecture'),
+                         run('dpkg', '--print-architecture').stdout.strip())
+        self.assertRegex(self.field('Maintainer'), r'^[^<>]+ <[^@<>]+@[^<>]+\.example\.org>$')
+        self.assertTrue(self.field('Description'))
+
+    def test_depends_on_the_libraries_and_the_plugins(self):
+        depends = {re.split(r'[ (]', d.strip())[0] for d in self.field('Depends').split(',')}
+        wanted = {'libqt6widgets6', 'libqt6dbus6', 'libqt6svg6', 'libxcb1',
+                  owner('*/qt6/plugins/platforms/libqxcb.so'),
+                  owner('*/qt6/plugins/iconengines/libqsvgicon.so')}
+        self.assertLessEqual(wanted, depends)
+
+    def test_holds_the_install_and_the_link(self):
+        listing = run('dpkg-deb', '-c', DEB).stdout.splitlines()
+        files = {}
+        for line in listing:
+            if line.startswith('d'):
+                continue
+            path = line.split(None, 5)[5]
+            path, _, target = path.partition(' -> ')
+            files[os.path.normpath(path.lstrip('.'))] = target
+        self.assertEqual(set(files), installed_paths())
+        self.assertEqual(files[os.path.join(ROOT, BIN_LINK)], LINK_TARGET)
+
+
+class InstallOnThisMachine(unittest.TestCase):
+    """dpkg -i, run, dpkg --purge; the purge runs even when a check fails."""
+
+    def test_installs_runs_and_goes_away(self):
+        try:
+            dpkg('-i', DEB)
+            self.check_installed()
+        finally:
+            if dpkg_knows_package():
+                dpkg('--purge', PACKAGE)
+        self.assertFalse(dpkg_knows_package())
+        self.assertEqual(sorted(p for p in installed_paths() if os.path.lexists(p)), [])
+        self.assertFalse(os.path.exists(os.path.join(ROOT, PROGRAM_DIR)))
+
+    def check_installed(self):
+        listed = set(dpkg('-L', PACKAGE).stdout.splitlines())
+        self.assertLessEqual(installed_paths(), listed)
+        self.assertEqual(run('dpkg-query', '-W', '-f=${Status}', PACKAGE).stdout,
+                         'install ok installed')
+        self.assertEqual(os.path.realpath(os.path.join(ROOT, BIN_LINK)),
+                         os.path.join(ROOT, PROGRAM_DIR, 'snapquit'))
+        dry = run(os.path.join(ROOT, PROGRAM_DIR, 'sq5dll'), '--dry-run', '/S')
+        self.assertIn('PowerOff(true)', dry.stdout)
+        run('desktop-file-validate', os.path.join(ROOT, 'share', 'applications',
+                                                  'snapquit.desktop'))
+        self.assertEqual(run('man', '-w', 'snapquit').stdout.strip(),
+                         os.path.join(ROOT, 'share', 'man', 'man1', 'snapquit.1.gz'))
+        check_shutdown_switch(os.path.join(ROOT, BIN_LINK))
+
+
+def main():
+    global BUILD, SOURCE
+    BUILD, SOURCE = (os.path.abspath(p) for p in sys.argv[1:3])
+    if os.geteuid() != 0:
+        print('SKIP: installing a package needs root')
+        sys.exit(77)
+    for tool in ('dpkg', 'dpkg-deb', 'dpkg-shlibdeps', 'cpack', 'Xvfb', 'dbus-daemon',
+                 'desktop-file-validate', 'man'):
+        if not shutil.which(tool):
+            print(f'SKIP: no {tool}')
+            sys.exit(77)
+    if dpkg_knows_package():
+        print(f'SKIP: dpkg already knows a package {PACKAGE}; it is not ours to remove')
+        sys.exit(77)
+    # dpkg would take over unpackaged files (a `cmake --install --prefix /usr`) and the purge
+    # would then delete them.
+    present = sorted(p for p in installed_paths() if os.path.lexists(p))
+    if present:
+        print(f'SKIP: files of the package are already here: {present}')
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
