@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "commands/timed.h"
+#include "config/advanced.h"
 #include "config/form3.h"
 #include "config/popuptab.h"
 
@@ -18,6 +19,7 @@ Form3& form3() {
         instance() = std::make_unique<Form3>();
         ConnectTimedCommand();
         ConnectPopupTab(*instance());
+        ConnectAdvancedTab(*instance());
     }
     return *instance();
 }

@@ -5,6 +5,7 @@
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
+#include "config/contexthelp.h"
 #include "platform/platform.h"
 
 #include <QKeyEvent>
@@ -74,6 +75,9 @@ SQwindow::SQwindow() {
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &SQwindow::Timer1_Timer);
     Timer1.start();
+    // The "?" the welcome text points at, and Shift+F1: a click then opens topic 500.
+    setProperty("helpContext", 500);
+    InstallContextHelp(this);
     platform().setBusy(false);
 }
 

@@ -113,8 +113,7 @@ void MoveUpBt_Click() {
         return;
     }
     platform().setBusy(true);
-    // The entry list first: its selection handler moves Commands along, and the exchange of
-    // Commands then leaves it on the moved entry.
+    // Commands last, so it ends on the moved entry whatever the entry list's handler did.
     Exchange(ui.PopupL, i - 1, i, i - 1);
     Exchange(ui.Commands, i - 1, i, i - 1);
     ResetCombo(QStringLiteral("up"));

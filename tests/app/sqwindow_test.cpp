@@ -2,6 +2,7 @@
 #include "tests/support/appfixture.h"
 
 #include <QTest>
+#include <QWhatsThis>
 
 namespace sq {
 namespace {
@@ -47,6 +48,18 @@ TEST_F(WelcomeTest, ThanksAndEnterCloseTheWindow) {
         EXPECT_FALSE(w) << way;
     }
     EXPECT_TRUE(p.named("saveSetting").empty());
+}
+
+TEST_F(WelcomeTest, ContextHelpOpensTopic500) {
+    showSQwindow("wel");
+    SQwindow* w = OpenSQwindow();
+    ASSERT_NE(w, nullptr);
+    QWhatsThis::enterWhatsThisMode();
+    QTest::mouseClick(w->ui.message, Qt::LeftButton);
+    QWhatsThis::leaveWhatsThisMode();
+    const auto help = p.named("showHelp");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].args, (QStringList{p.programFolder() + "/sqhd.hlp", "500"}));
 }
 
 TEST_F(WelcomeTest, UnknownKindIsFatalError405) {

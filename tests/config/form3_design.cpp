@@ -46,10 +46,10 @@ const Row kRows[] = {
      "...double-clicks with the right button, then...", Shown},
     // The gesture lists: right of the wider captions (3960) and wide enough for "display popup
     // menu" (1815).
-    {"l1combo", K::Combo, "SqTab", 1, 4290, 660, 2055, 315, nullptr, Shown},
-    {"l2combo", K::Combo, "SqTab", 1, 4290, 1020, 2055, 315, nullptr, Shown},
-    {"r1combo", K::Combo, "SqTab", 1, 4290, 1380, 2055, 315, nullptr, Shown},
-    {"r2combo", K::Combo, "SqTab", 1, 4290, 1740, 2055, 315, nullptr, Shown},
+    {"l1combo", K::Combo, "SqTab", 1, 4290, 660, 2115, 315, nullptr, Shown},
+    {"l2combo", K::Combo, "SqTab", 1, 4290, 1020, 2115, 315, nullptr, Shown},
+    {"r1combo", K::Combo, "SqTab", 1, 4290, 1380, 2115, 315, nullptr, Shown},
+    {"r2combo", K::Combo, "SqTab", 1, 4290, 1740, 2115, 315, nullptr, Shown},
     {"taskiconfr", K::Frame, "SqTab", 1, 240, 2520, 6255, 1215, "T&ask Bar Icon", Shown},
     {"graypic", K::Picture, "taskiconfr", -1, 360, 285, 480, 480, ":/icons/gray32.svg", Shown},
     {"redpic", K::Picture, "taskiconfr", -1, 1440, 285, 480, 480, ":/icons/red32.svg", Shown},
