@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# No D-Bus at all (both bus addresses lead nowhere): start-up still docks, and "snapquit /L"
+# ends at once without a hang, its icon gone, and never turns the refused log-off into another
+# action (the companion stub beside it is not started). Argument: the build folder.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/xsession.sh
+source "$here/xsession.sh"
+# shellcheck source=tests/e2e/snapquit_tray.sh
+source "$here/snapquit_tray.sh"
+xsession_available || exit 77
+[ -x "$build/snapquit" ] || { echo "FAIL: no program at $build/snapquit" >&2; exit 1; }
+
+trap snapquit_cleanup EXIT
+xsession_private_env
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XSESSION_ENV_DIR/no-system-bus
+unset XDG_SESSION_ID XDG_CURRENT_DESKTOP
+[ ! -e "$XSESSION_ENV_DIR/no-bus" ] || snapquit_fail "the session bus address leads somewhere"
+xsession_start
+folder=$XSESSION_ENV_DIR/program
+mkdir "$folder"
+cp "$build/snapquit" "$folder/snapquit"
+cat >"$folder/sq5dll" <<'STUB'
+#!/bin/sh
+printf '%s\n' "$@" >"$0.args"
+STUB
+chmod +x "$folder/sq5dll"
+SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
+
+run() {
+  "$folder/snapquit" "$@" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
+  SNAPQUIT_PID=$!
+}
+ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
+no_icon() { [ -z "$(xsession_tray_icons)" ]; }
+
+# 1. Start-up docks without any bus.
+run
+xsession_wait 30 eval '[ -n "$(snapquit_icon Snapquit)" ]' || snapquit_fail "no icon without D-Bus"
+snapquit_end
+echo "ok: docked without D-Bus"
+
+# 2. Log off with nobody to ask: the program ends, nothing else is started.
+run /L
+xsession_wait 30 ended || snapquit_fail "/L hangs without D-Bus"
+status=0
+wait "$SNAPQUIT_PID" || status=$?
+SNAPQUIT_PID=
+[ "$status" -eq 0 ] || snapquit_fail "/L ended with status $status"
+[ ! -e "$folder/sq5dll.args" ] || snapquit_fail "the refused log-off started sq5dll $(cat "$folder/sq5dll.args")"
+xsession_wait 30 no_icon || snapquit_fail "/L left its icon in the tray"
+echo "ok: /L without D-Bus ends at once and starts nothing else"
