@@ -5,14 +5,11 @@
 #include "platform/linux/linuxplatform.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    sq::ApplyProgramFont();
 
     sq::LinuxPlatform linux;
     sq::setPlatform(&linux);

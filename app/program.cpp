@@ -2,6 +2,9 @@
 
 #include "platform/platform.h"
 
+#include <QApplication>
+#include <QFont>
+
 namespace sq {
 
 namespace {
@@ -24,6 +27,12 @@ QString SupportAddress() {
 
 QString ProgramFile(const QString& base) {
     return platform().programDir() + '/' + platform().hostFileName(base);
+}
+
+void ApplyProgramFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
 }
 
 QString HelpFilePath() {

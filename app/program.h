@@ -18,4 +18,7 @@ QString ProgramFile(const QString& base);
 // The help file beside the executable.
 QString HelpFilePath();
 
+// The layouts were drawn for an 8-point sans: the desktop's default family at that size.
+void ApplyProgramFont();
+
 } // namespace sq

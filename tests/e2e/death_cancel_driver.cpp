@@ -8,15 +8,12 @@
 #include "platform/linux/linuxplatform.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    sq::ApplyProgramFont();
     sq::LinuxPlatform linux;
     if (argc > 1)
         linux.setProgramDir(QString::fromLocal8Bit(argv[1]));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cancel on the countdown window (Esc) starts a fresh copy of the program and ends this one: the
-# new copy docks its icon. Arguments: the driver, the build folder.
+# new copy docks its icon. Arguments: the driver, the build folder. The fresh copy starts from a
+# private program folder, so no other test's snapquit is taken for it.
 set -euo pipefail
 driver=$1
 build=$2
@@ -13,11 +14,13 @@ xsession_available || exit 77
 artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
-fresh_pid() { pgrep -x -f "$build/snapquit" | head -n1; }
+fresh_pid() { pgrep -x -f "$folder/snapquit" || true; }
+folder=
 cleanup() {
   local pid
-  pid=$(fresh_pid || true)
-  [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+  if [ -n "$folder" ]; then
+    for pid in $(fresh_pid); do kill -KILL "$pid" 2>/dev/null || true; done
+  fi
   snapquit_cleanup
 }
 trap cleanup EXIT
@@ -25,8 +28,11 @@ xsession_private_env
 # Should the count ever reach zero, its shutdown must reach no real system bus.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XSESSION_ENV_DIR/no-system-bus
 xsession_start
+folder=$XSESSION_ENV_DIR/program
+mkdir "$folder"
+cp "$build/snapquit" "$folder/snapquit"
 SNAPQUIT_LOG=$XSESSION_ENV_DIR/driver.log
-"$driver" "$build" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
+"$driver" "$folder" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
 SNAPQUIT_PID=$!
 
 # The countdown window: titled "Snapquit" like the docked icon, but wide and mapped.
