@@ -2,8 +2,9 @@
 //
 //   sqbench-x11 dock PANEL PROGRAM [ARGS...]
 //       Becomes PROGRAM (same PID, so the caller's $! is the program) after leaving a watcher
-//       behind. The watcher prints "MS WINDOW" once a window of that PID is mapped inside the
-//       tray panel PANEL: the milliseconds from just before the exec to the icon in the tray.
+//       behind. The watcher prints "MS WINDOW REPARENTED_MS" once a window of that PID is mapped
+//       inside the tray panel PANEL: the milliseconds from just before the exec to the icon in
+//       the tray, and to the moment the tray took the window in.
 //   sqbench-x11 click WINDOW STAMPFILE
 //       A left double click on WINDOW through XTEST; prints the milliseconds from the second
 //       press to the CLOCK_MONOTONIC time the companion stub wrote into STAMPFILE.
@@ -91,6 +92,7 @@ xcb_generic_event_t* nextEvent(xcb_connection_t* c, double deadline) {
 int watchDock(xcb_connection_t* c, xcb_window_t root, xcb_window_t panel, pid_t target, double t0) {
     const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");
     xcb_window_t candidate = XCB_NONE;
+    double reparented = 0;
     const double deadline = t0 + kDeadlineMs;
     for (;;) {
         xcb_generic_event_t* e = nextEvent(c, deadline);
@@ -106,6 +108,7 @@ int watchDock(xcb_connection_t* c, xcb_window_t root, xcb_window_t panel, pid_t 
                 const uint32_t pid = pidOf(c, r->window, netWmPid);
                 if (pid == 0 || pid == static_cast<uint32_t>(target)) {
                     candidate = r->window;
+                    reparented = nowMs() - t0;
                     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                     xcb_change_window_attributes(c, candidate, XCB_CW_EVENT_MASK, &mask);
                     // It may have been mapped before we listened.
@@ -120,7 +123,7 @@ int watchDock(xcb_connection_t* c, xcb_window_t root, xcb_window_t panel, pid_t 
         }
         std::free(e);
         if (mapped) {
-            std::printf("%.3f 0x%x\n", nowMs() - t0, mapped);
+            std::printf("%.3f 0x%x %.3f\n", nowMs() - t0, mapped, reparented);
             std::fflush(stdout);
             return 0;
         }
