@@ -10,15 +10,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFont>
 #include <QLineEdit>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    sq::ApplyProgramFont();
 
     sq::LinuxPlatform linux;
     sq::setPlatform(&linux);
