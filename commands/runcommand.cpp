@@ -152,7 +152,14 @@ void RunCommand(int code, int mode) {
                               QString(), 0) != Answer::Yes)
         return;
     if (command == Code::Logoff) {
-        platform().exitWindows(EWX_LOGOFF, 0);
+        // A refused log off is said, and the program stays: ending it would look like success.
+        if (!platform().exitWindows(EWX_LOGOFF, 0)) {
+            ReportError(QStringLiteral("409"),
+                        QStringLiteral("Snapquit could not log you off.  The desktop's session "
+                                       "manager refused or could not be reached"),
+                        QStringLiteral("Snapquit(mod/proc)[4]"), QStringLiteral("r"));
+            return;
+        }
         EndProgram();
     }
     runCompanion(command);

@@ -206,5 +206,19 @@ TEST_F(RunCommandTest, LogoffAsksTheDesktopThenEnds) {
     EXPECT_FALSE(p.iconShown);
 }
 
+TEST_F(RunCommandTest, RefusedLogoffIsReportedAndTheProgramStays) {
+    p.logoffAnswer = false;
+    EXPECT_FALSE(ends([] { RunCommand(Code::Logoff, Prompt::Never); }));
+    const QStringList boxes = p.boxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], "An error has occurred. Snapquit could not log you off.  The desktop's "
+                        "session manager refused or could not be reached.  Press 'F1' now for "
+                        "help with Snapquit errors.");
+    EXPECT_EQ(boxes[1], "Snapquit will now continue normally after receiving error 409 from "
+                        "module Snapquit:Snapquit(mod/proc)[4].");
+    EXPECT_TRUE(p.iconShown);
+    EXPECT_TRUE(companionStarts().isEmpty());
+}
+
 } // namespace
 } // namespace sq

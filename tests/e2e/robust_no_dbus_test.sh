@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # No D-Bus at all (both bus addresses lead nowhere): start-up still docks, and "snapquit /L"
-# ends at once without a hang, its icon gone, and never turns the refused log-off into another
-# action (the companion stub beside it is not started). Argument: the build folder.
+# reports the refused log off without a hang, stays in the tray, and never turns the refusal into
+# another action (the companion stub beside it is not started). Argument: the build folder.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,13 +41,34 @@ xsession_wait 30 eval '[ -n "$(snapquit_icon Snapquit)" ]' || snapquit_fail "no 
 snapquit_end
 echo "ok: docked without D-Bus"
 
-# 2. Log off with nobody to ask: the program ends, nothing else is started.
+# 2. Log off with nobody to ask: the refusal is reported (error 409) and the program stays in the
+# tray; nothing else is started.
+# A box titled "Snapquit" like the docked icon, but wider than it.
+error_box() {
+  local w found=
+  for w in $(xdotool search --name '^Snapquit$' 2>/dev/null); do
+    local info
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    [ "$(awk '/Width:/ {print $2}' <<<"$info")" -ge 100 ] || continue
+    found=$w
+  done
+  echo "$found"
+}
+answer_box() {
+  local box
+  xsession_wait 30 eval '[ -n "$(error_box)" ]' || snapquit_fail "/L: no $1 box"
+  box=$(error_box)
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" || true
+  xdotool key Return
+  xsession_wait 30 eval '[ "$(error_box)" != "'"$box"'" ]' || snapquit_fail "/L: the $1 box stayed"
+}
 run /L
-xsession_wait 30 ended || snapquit_fail "/L hangs without D-Bus"
-status=0
-wait "$SNAPQUIT_PID" || status=$?
-SNAPQUIT_PID=
-[ "$status" -eq 0 ] || snapquit_fail "/L ended with status $status"
+answer_box first
+xsession_screenshot "${SNAPQUIT_ARTIFACTS:-$build/artifacts}/e2e_logoff_refused.png" 2>/dev/null || true
+answer_box second
+kill -0 "$SNAPQUIT_PID" 2>/dev/null || snapquit_fail "/L: the program ended after a refused log off"
+[ -n "$(snapquit_icon Snapquit)" ] || snapquit_fail "/L: the icon left the tray"
 [ ! -e "$folder/sq5dll.args" ] || snapquit_fail "the refused log-off started sq5dll $(cat "$folder/sq5dll.args")"
-xsession_wait 30 no_icon || snapquit_fail "/L left its icon in the tray"
-echo "ok: /L without D-Bus ends at once and starts nothing else"
+snapquit_end
+echo "ok: /L without D-Bus reports the refusal and stays in the tray"
