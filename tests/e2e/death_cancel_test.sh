@@ -35,18 +35,8 @@ SNAPQUIT_LOG=$XSESSION_ENV_DIR/driver.log
 "$driver" "$folder" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
 SNAPQUIT_PID=$!
 
-# The countdown window: titled "Snapquit" like the docked icon, but wide and mapped.
-death() {
-  local w found=
-  for w in $(xdotool search --name '^Snapquit$' 2>/dev/null); do
-    local info
-    info=$(xwininfo -id "$w" 2>/dev/null) || continue
-    grep -q 'Map State: IsViewable' <<<"$info" || continue
-    [ "$(awk '/Width:/ {print $2}' <<<"$info")" -ge 300 ] || continue
-    found=$w
-  done
-  echo "$found"
-}
+# The countdown window, wider than the docked icon of the same name.
+death() { snapquit_window Snapquit 300; }
 xsession_wait 30 eval '[ -n "$(death)" ]' || snapquit_fail "no countdown window"
 xsession_screenshot "$artifacts/e2e_countdown.png"
 win=$(death)

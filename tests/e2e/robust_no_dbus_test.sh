@@ -44,17 +44,7 @@ echo "ok: docked without D-Bus"
 # 2. Log off with nobody to ask: the refusal is reported (error 409) and the program stays in the
 # tray; nothing else is started.
 # A box titled "Snapquit" like the docked icon, but wider than it.
-error_box() {
-  local w found=
-  for w in $(xdotool search --name '^Snapquit$' 2>/dev/null); do
-    local info
-    info=$(xwininfo -id "$w" 2>/dev/null) || continue
-    grep -q 'Map State: IsViewable' <<<"$info" || continue
-    [ "$(awk '/Width:/ {print $2}' <<<"$info")" -ge 100 ] || continue
-    found=$w
-  done
-  echo "$found"
-}
+error_box() { snapquit_window Snapquit 100; }
 answer_box() {
   local box
   xsession_wait 30 eval '[ -n "$(error_box)" ]' || snapquit_fail "/L: no $1 box"

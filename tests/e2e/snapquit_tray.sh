@@ -58,3 +58,16 @@ snapquit_end() {
   [ "$status" -eq 0 ] || snapquit_fail "ended with status $status after SIGTERM"
   xsession_wait 30 _snapquit_no_icon || snapquit_fail "the icon stayed in the tray"
 }
+
+# Id of a mapped window titled exactly $1 and at least $2 pixels wide, empty when there is none.
+# The docked icon carries the program's name as its title too: the width tells them apart.
+snapquit_window() {
+  local w info found=
+  for w in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    [ "$(awk '/Width:/ {print $2}' <<<"$info")" -ge "$2" ] || continue
+    found=$w
+  done
+  echo "$found"
+}
