@@ -2,6 +2,7 @@
 
 #include "about/form1.h"
 #include "about/form2.h"
+#include "app/program.h"
 #include "platform/platform.h"
 
 #include <QDate>
@@ -70,12 +71,6 @@ Form1* OpenForm1() {
 }
 Form2* OpenForm2() {
     return ifOpen(form2Window());
-}
-
-void PlaceInMiddle(QWidget& window) {
-    const QSize screen = platform().screenSize();
-    window.move(static_cast<int>(screen.width() / 2.0 - window.width() / 2.0),
-                static_cast<int>(screen.height() / 2.0 - window.height() / 2.0));
 }
 
 QString BuildDateText(const char* compilerDate) {

@@ -22,9 +22,6 @@ void ShowForm2();
 Form1* OpenForm1();
 Form2* OpenForm2();
 
-// left = screen width / 2 - window width / 2, top likewise.
-void PlaceInMiddle(QWidget& window);
-
 // The compiler's "Mmm dd yyyy" as "Month d, yyyy"; empty if it cannot be read.
 QString BuildDateText(const char* compilerDate);
 

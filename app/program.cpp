@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QWidget>
 
 namespace sq {
 
@@ -27,6 +28,12 @@ QString SupportAddress() {
 
 QString ProgramFile(const QString& base) {
     return platform().programDir() + '/' + platform().hostFileName(base);
+}
+
+void PlaceInMiddle(QWidget& window) {
+    const QSize screen = platform().screenSize();
+    window.move(static_cast<int>(screen.width() / 2.0 - window.width() / 2.0),
+                static_cast<int>(screen.height() / 2.0 - window.height() / 2.0));
 }
 
 void ApplyProgramFont() {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace sq {
 
 // The argument text after the program name, taken as a whole.
@@ -17,6 +19,10 @@ QString SupportAddress();
 QString ProgramFile(const QString& base);
 // The help file beside the executable.
 QString HelpFilePath();
+
+// Places a window in the middle of the screen: left = screen width / 2 - window width / 2,
+// top likewise.
+void PlaceInMiddle(QWidget& window);
 
 // The layouts were drawn for an 8-point sans: the desktop's default family at that size.
 void ApplyProgramFont();

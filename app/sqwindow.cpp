@@ -67,9 +67,7 @@ SQwindow::SQwindow() {
     setWindowIcon(pictures::TwoSizes(QStringLiteral("handshake")));
     ui.message->setText(QStringLiteral("You should not see this message.  Please contact ") +
                         SupportAddress());
-    const QSize screen = platform().screenSize();
-    move(static_cast<int>(screen.width() / 2.0 - width() / 2.0),
-         static_cast<int>(screen.height() / 2.0 - height() / 2.0));
+    PlaceInMiddle(*this);
     ui.Image1->setPixmap(taskBarMenu().SQpic);
     connect(ui.Command1, &QPushButton::clicked, this, &SQwindow::Command1_Click);
     Timer1.setInterval(1000);

@@ -81,8 +81,7 @@ Death::Death() {
 
 void Death::Form_Load() {
     platform().setBusy(true);
-    const QSize screen = platform().screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    PlaceInMiddle(*this);
     const int position = timedPosition();
     if (position >= 0 && position < static_cast<int>(std::size(kMessages)))
         ui.Message->setText(QString::fromUtf8(kMessages[position]));

@@ -52,9 +52,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     ShutdownTimer.setInterval(45);
     IconTimer.setInterval(1000);
 
-    const QSize screen = platform().screenSize();
-    move(static_cast<int>(screen.width() / 2.0 - width() / 2.0),
-         static_cast<int>(screen.height() / 2.0 - height() / 2.0));
+    PlaceInMiddle(*this);
     ui.TimeCombo->setCurrentIndex(0);
 
     connectHandlers();

@@ -1,6 +1,7 @@
 #include "config/popupfrm.h"
 
 #include "app/forms.h"
+#include "app/program.h"
 #include "config/contexthelp.h"
 #include "config/form3.h"
 #include "config/popuptab.h"
@@ -85,9 +86,7 @@ PopupFrm::PopupFrm() {
 
 void PopupFrm::Form_Load() {
     platform().setBusy(true);
-    const QSize screen = platform().screenSize();
-    move(static_cast<int>(screen.width() / 2.0 - width() / 2.0),
-         static_cast<int>(screen.height() / 2.0 - height() / 2.0));
+    PlaceInMiddle(*this);
     ui.PopupTask->setCurrentIndex(0);
     const Form3& f = form3();
     if (f.AddMod == QLatin1String("add"))

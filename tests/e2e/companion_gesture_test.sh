@@ -17,15 +17,7 @@ mkdir -p "$artifacts"
 trap snapquit_cleanup EXIT
 xsession_private_env
 xsession_start
-folder=$XSESSION_ENV_DIR/program
-mkdir "$folder"
-cp "$build/snapquit" "$folder/snapquit"
-cat >"$folder/sq5dll" <<'STUB'
-#!/bin/sh
-printf '%s\n' "$@" >"$0.args"
-STUB
-chmod +x "$folder/sq5dll"
-SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
+snapquit_program_folder
 
 run() {
   rm -f "$folder/sq5dll.args"

@@ -28,9 +28,7 @@ xsession_private_env
 # Should the count ever reach zero, its shutdown must reach no real system bus.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XSESSION_ENV_DIR/no-system-bus
 xsession_start
-folder=$XSESSION_ENV_DIR/program
-mkdir "$folder"
-cp "$build/snapquit" "$folder/snapquit"
+snapquit_program_folder
 SNAPQUIT_LOG=$XSESSION_ENV_DIR/driver.log
 "$driver" "$folder" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
 SNAPQUIT_PID=$!

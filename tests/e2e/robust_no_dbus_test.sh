@@ -18,15 +18,7 @@ export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XSESSION_ENV_DIR/no-system-bus
 unset XDG_SESSION_ID XDG_CURRENT_DESKTOP
 [ ! -e "$XSESSION_ENV_DIR/no-bus" ] || snapquit_fail "the session bus address leads somewhere"
 xsession_start
-folder=$XSESSION_ENV_DIR/program
-mkdir "$folder"
-cp "$build/snapquit" "$folder/snapquit"
-cat >"$folder/sq5dll" <<'STUB'
-#!/bin/sh
-printf '%s\n' "$@" >"$0.args"
-STUB
-chmod +x "$folder/sq5dll"
-SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
+snapquit_program_folder
 
 run() {
   "$folder/snapquit" "$@" >"$SNAPQUIT_LOG" 2>&1 </dev/null &

@@ -31,15 +31,7 @@ xsession_private_env
 xsession_start
 tint2_start
 
-folder=$XSESSION_ENV_DIR/program
-mkdir "$folder"
-cp "$build/snapquit" "$folder/snapquit"
-cat >"$folder/sq5dll" <<'STUB'
-#!/bin/sh
-printf '%s\n' "$@" >"$0.args"
-STUB
-chmod +x "$folder/sq5dll"
-SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
+snapquit_program_folder
 
 recorded() { [ -f "$folder/sq5dll.args" ] && [ "$(cat "$folder/sq5dll.args")" = "$1" ]; }
 ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }

@@ -71,3 +71,14 @@ snapquit_window() {
   done
   echo "$found"
 }
+
+# A private program folder (after xsession_private_env): a copy of snapquit, and beside it a stub
+# sq5dll that records its arguments in sq5dll.args. Sets $folder and $SNAPQUIT_LOG.
+snapquit_program_folder() {
+  folder=$XSESSION_ENV_DIR/program
+  mkdir "$folder"
+  cp "$build/snapquit" "$folder/snapquit"
+  printf '#!/bin/sh\nprintf '"'"'%%s\\n'"'"' "$@" >"$0.args"\n' >"$folder/sq5dll"
+  chmod +x "$folder/sq5dll"
+  SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
+}
