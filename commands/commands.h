@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace sq {
 
@@ -25,6 +26,12 @@ constexpr int Always = 2;
 // declines, the command line holds no switch, the screen saver started from the tray, or the
 // Configure window opened stand-alone; otherwise the program ends inside the call.
 void RunCommand(int code, int mode);
+
+// Starts one of the program's own files (base name, e.g. "sq5dll") with args, from the program's
+// folder, else from the folder in sqpathstr, then ends the program; when neither starts, fatal
+// error 601 with the tag.
+[[noreturn]] void StartOwnProgramAndEnd(const QString& base, const QStringList& args,
+                                        const QString& tag);
 
 // The companion's switch for a code it carries out ("/S", "/R", "/D", "/W"); empty otherwise.
 QString CompanionSwitch(int code);

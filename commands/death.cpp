@@ -2,13 +2,10 @@
 
 #include "app/forms.h"
 #include "app/program.h"
-#include "app/tray.h"
 #include "commands/commands.h"
-#include "commands/reporterror.h"
 #include "commands/timed.h"
 #include "config/form3.h"
 #include "platform/platform.h"
-#include "settings/keys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -57,13 +54,6 @@ QString caption(double left) {
     if (left == 1)
         return QStringLiteral("1 second");
     return QString::number(static_cast<long long>(left)) + QStringLiteral(" seconds");
-}
-
-bool startSnapquitIn(const QString& folder) {
-    if (folder.isEmpty())
-        return false;
-    return platform().startProgram(
-        folder + '/' + platform().hostFileName(QStringLiteral("snapquit")), {}, Show::Normal);
 }
 
 } // namespace
@@ -136,17 +126,7 @@ void Death::Command1_Click() {
         form3().ShutdownTimer.stop();
         form3().IconTimer.stop();
     }
-    // An empty sqpathstr names no folder: the second try would start a file at the root.
-    if (startSnapquitIn(platform().programDir()) ||
-        startSnapquitIn(
-            platform().getSetting(kApp, kSection, QStringLiteral("sqpathstr")).value_or(QString())))
-        EndProgram();
-    ReportError(QStringLiteral("601"),
-                QStringLiteral("Snapquit could not find the ") +
-                    platform().hostFileName(QStringLiteral("snapquit")) +
-                    QStringLiteral(" file.  This file should be located in your Snapquit "
-                                   "directory.  You may need to reinstall Snapquit"),
-                QStringLiteral("Command1Death(mod)[1]"), QStringLiteral("x"));
+    StartOwnProgramAndEnd(QStringLiteral("snapquit"), {}, QStringLiteral("Command1Death(mod)[1]"));
 }
 
 // Command1 is both the default and the cancel button: Enter and Esc anywhere in the window.

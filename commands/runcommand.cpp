@@ -65,31 +65,6 @@ bool shouldAsk(int mode) {
     return mode != Prompt::Never;
 }
 
-bool startCompanion(const QString& folder, int code) {
-    if (folder.isEmpty())
-        return false;
-    const QString companion = folder + '/' + platform().hostFileName(QStringLiteral("sq5dll"));
-    return platform().startProgram(companion, {CompanionSwitch(code)}, Show::Normal);
-}
-
-void runCompanion(int code) {
-    // An empty sqpathstr names no folder: the second try would start a file at the root.
-    if (startCompanion(platform().programDir(), code) ||
-        startCompanion(platform()
-                           .getSetting(QStringLiteral("Snapquit"), QStringLiteral("Configuration"),
-                                       QStringLiteral("sqpathstr"))
-                           .value_or(QString()),
-                       code)) {
-        EndProgram();
-    }
-    ReportError(QStringLiteral("601"),
-                QStringLiteral("Snapquit could not find the ") +
-                    platform().hostFileName(QStringLiteral("sq5dll")) +
-                    QStringLiteral(" file.  This file should be located in your Snapquit "
-                                   "directory.  You may need to reinstall Snapquit"),
-                QStringLiteral("Snapquit(mod/proc)[3]"), QStringLiteral("x"));
-}
-
 void openConfigureStandAlone() {
     platform().setBusy(false);
     RemoveIcon();
@@ -99,6 +74,27 @@ void openConfigureStandAlone() {
 }
 
 } // namespace
+
+void StartOwnProgramAndEnd(const QString& base, const QStringList& args, const QString& tag) {
+    const QString file = platform().hostFileName(base);
+    // An empty sqpathstr names no folder: the second try would start a file at the root.
+    auto startIn = [&](const QString& folder) {
+        return !folder.isEmpty() &&
+               platform().startProgram(folder + '/' + file, args, Show::Normal);
+    };
+    if (startIn(platform().programDir()) ||
+        startIn(platform()
+                    .getSetting(QStringLiteral("Snapquit"), QStringLiteral("Configuration"),
+                                QStringLiteral("sqpathstr"))
+                    .value_or(QString())))
+        EndProgram();
+    ReportError(QStringLiteral("601"),
+                QStringLiteral("Snapquit could not find the ") + file +
+                    QStringLiteral(" file.  This file should be located in your Snapquit "
+                                   "directory.  You may need to reinstall Snapquit"),
+                tag, QStringLiteral("x"));
+    EndProgram();
+}
 
 QString CompanionSwitch(int code) {
     switch (code) {
@@ -162,7 +158,8 @@ void RunCommand(int code, int mode) {
         }
         EndProgram();
     }
-    runCompanion(command);
+    StartOwnProgramAndEnd(QStringLiteral("sq5dll"), {CompanionSwitch(command)},
+                          QStringLiteral("Snapquit(mod/proc)[3]"));
 }
 
 } // namespace sq
