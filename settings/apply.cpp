@@ -2,6 +2,7 @@
 
 #include "app/forms.h"
 #include "app/pictures.h"
+#include "commands/reporterror.h"
 #include "config/advanced.h"
 #include "config/form3.h"
 
@@ -26,6 +27,16 @@ const Colour kColours[] = {{"gray", &Ui::Form3::gray},
                            {"cyan", &Ui::Form3::cyan},
                            {"cust", &Ui::Form3::cust}};
 } // namespace
+
+QString StoreMessage() {
+    return WithContact(QStringLiteral("Snapquit could not open the system registry.  For more "
+                                      "information, "));
+}
+
+QString IconFileMessage(const QString& path) {
+    return QStringLiteral("Snapquit could not read the file ") + path +
+           QStringLiteral(".  Make sure this file exists and is a Windows compatible icon file");
+}
 
 void SetWindowsDirectory(const QString& dir) {
     Form3& f = form3();

@@ -14,6 +14,10 @@ void LoadEntriesIntoLists(const SettingsCopy& c);
 // The user entries of the popup menu, named and shown as the copy's slots say.
 void ShowMenuEntries(const SettingsCopy& c);
 
+// The messages of the store's errors: 408/410, and 501/502 for a custom icon file.
+QString StoreMessage();
+QString IconFileMessage(const QString& path);
+
 // sqwin's caption, and the directory lists pointed at it where it exists.
 void SetWindowsDirectory(const QString& dir);
 

@@ -112,10 +112,8 @@ void GetSettings() {
     if (!readAll(c)) {
         f.hide();
         platform().setBusy(false);
-        ReportError(QStringLiteral("410"),
-                    WithContact(QStringLiteral("Snapquit could not open the system registry.  "
-                                               "For more information, ")),
-                    QStringLiteral("GetSettings"), QStringLiteral("x"));
+        ReportError(QStringLiteral("410"), StoreMessage(), QStringLiteral("GetSettings"),
+                    QStringLiteral("x"));
         EndProgram();
     }
 
@@ -144,10 +142,7 @@ void GetSettings() {
             if (!f.custfile.isEmpty()) {
                 f.hide();
                 platform().setBusy(false);
-                ReportError(QStringLiteral("501"),
-                            QStringLiteral("Snapquit could not read the file ") + f.custfile +
-                                QStringLiteral(".  Make sure this file exists and is a Windows "
-                                               "compatible icon file"),
+                ReportError(QStringLiteral("501"), IconFileMessage(f.custfile),
                             QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
             }
             ui.custpic->hide();

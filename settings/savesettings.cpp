@@ -92,10 +92,8 @@ bool SaveSettings() {
     for (const QString& key : SaveOrder()) {
         if (!platform().saveSetting(kApp, kSection, key, c.value(key))) {
             platform().setBusy(false);
-            ReportError(QStringLiteral("408"),
-                        WithContact(QStringLiteral("Snapquit could not open the system "
-                                                   "registry.  For more information, ")),
-                        QStringLiteral("SaveSettings[1]"), QStringLiteral("x"));
+            ReportError(QStringLiteral("408"), StoreMessage(), QStringLiteral("SaveSettings[1]"),
+                        QStringLiteral("x"));
             EndProgram();
         }
     }
@@ -106,10 +104,7 @@ bool SaveSettings() {
     if (ui.cust->isChecked()) {
         if (!ShowCustomIcon()) {
             platform().setBusy(false);
-            ReportError(QStringLiteral("502"),
-                        QStringLiteral("Snapquit could not read the file ") + f.custfile +
-                            QStringLiteral(".  Make sure this file exists and is a Windows "
-                                           "compatible icon file"),
+            ReportError(QStringLiteral("502"), IconFileMessage(f.custfile),
                         QStringLiteral("SaveSettings[91]"), QStringLiteral("u"));
             return true;
         }
