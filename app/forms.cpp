@@ -4,6 +4,8 @@
 #include "config/advanced.h"
 #include "config/form3.h"
 #include "config/popuptab.h"
+#include "settings/apply.h"
+#include "settings/keys.h"
 
 namespace sq {
 
@@ -20,6 +22,10 @@ Form3& form3() {
         ConnectTimedCommand();
         ConnectPopupTab(*instance());
         ConnectAdvancedTab(*instance());
+        // Built on first use, the window takes the settings over from the copy: from here on
+        // its controls are the live ones.
+        if (Copy().loaded)
+            LoadIntoForm3(Copy());
     }
     return *instance();
 }

@@ -7,7 +7,7 @@ namespace sq {
 
 class Form3;
 
-// The Configure window, created hidden on first use.
+// The Configure window, created hidden on first use and filled from the settings loaded by then.
 Form3& form3();
 // Whether it exists yet.
 bool form3Loaded();

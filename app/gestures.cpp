@@ -1,58 +1,46 @@
 // The tray icon's notifications turned into the four gestures.
-#include "app/forms.h"
 #include "app/popupmenu.h"
 #include "app/taskbarmenu.h"
 #include "commands/commands.h"
 #include "commands/launch.h"
-#include "config/form3.h"
 #include "platform/platform.h"
-
-#include <QComboBox>
-#include <QListWidget>
+#include "settings/live.h"
 
 namespace sq {
 
 namespace {
 
-// The command text at position i of Commands; past the end it is the empty text.
-QString commandAt(int i) {
-    const QListWidget* commands = form3().ui.Commands;
-    if (i < 0 || i >= commands->count())
-        return {};
-    return commands->item(i)->text();
-}
-
-QComboBox* gestureList(uint32_t mouseMessage) {
-    Ui::Form3& ui = form3().ui;
+// The gesture list of a notification, as GestureChoice counts them; -1 for none.
+int gestureList(uint32_t mouseMessage) {
     switch (mouseMessage) {
-    case WM::RButtonDblClk:
-        return ui.r2combo;
-    case WM::LButtonDblClk:
-        return ui.l2combo;
-    case WM::RButtonUp:
-        return ui.r1combo;
     case WM::LButtonUp:
-        return ui.l1combo;
+        return 0;
+    case WM::LButtonDblClk:
+        return 1;
+    case WM::RButtonUp:
+        return 2;
+    case WM::RButtonDblClk:
+        return 3;
     default:
         // Presses count for nothing: a click's release carries its binding.
-        return nullptr;
+        return -1;
     }
 }
 
 } // namespace
 
 void TaskBarMenu::TaskPic1_MouseMove(uint32_t lParam) {
-    QComboBox* list = gestureList(lParam);
-    if (!list)
+    const int list = gestureList(lParam);
+    if (list < 0)
         return;
-    const int p = list->currentIndex();
+    const int p = GestureChoice(list);
     if (p == 0)
         return;
     if (p == 1) {
         ShowPopupMenu();
         return;
     }
-    const QString t = commandAt(p - 2);
+    const QString t = EntryCommand(p - 2);
     // Gestures compare by numeric value, so " 8" is 8; the menu compares texts.
     bool isNumber = false;
     const double value = t.trimmed().toDouble(&isNumber);

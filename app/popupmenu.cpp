@@ -1,20 +1,17 @@
 #include "app/popupmenu.h"
 
 #include "about/about.h"
-#include "app/forms.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/commands.h"
 #include "commands/launch.h"
 #include "commands/reporterror.h"
-#include "config/form3.h"
 #include "platform/platform.h"
+#include "settings/live.h"
 #include "settings/saveflow.h"
 
-#include <QComboBox>
 #include <QCursor>
-#include <QListWidget>
 
 namespace sq {
 
@@ -22,17 +19,12 @@ namespace {
 
 // Drawn bold through the font, since not every style draws a menu's default action.
 void markDefault(TaskBarMenu& tbm) {
-    const int p = form3().ui.l2combo->currentIndex();
+    const int p = GestureChoice(1);
     for (int k = 0; k < 10; ++k) {
         QFont font = tbm.mnu[k]->font();
         font.setBold(p >= 2 && k == p - 2);
         tbm.mnu[k]->setFont(font);
     }
-}
-
-QString commandAt(int k) {
-    const QListWidget* commands = form3().ui.Commands;
-    return k < commands->count() ? commands->item(k)->text() : QString();
 }
 
 } // namespace
@@ -96,7 +88,7 @@ void mnuHELP_Click() {
 }
 
 void mnu_Click(int k) {
-    const QString t = commandAt(k);
+    const QString t = EntryCommand(k);
     // The menu compares texts, unlike the gestures: " 8" or "7" run as program paths here.
     for (int code = 1; code <= 6; ++code) {
         if (t == QString::number(code)) {

@@ -1,14 +1,12 @@
 #include "app/startup.h"
 
 #include "about/about.h"
-#include "app/forms.h"
 #include "app/program.h"
 #include "app/sqwindow.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/commands.h"
 #include "commands/reporterror.h"
-#include "config/form3.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
 #include "settings/keys.h"
@@ -32,7 +30,7 @@ const MarkerCase kMarkers[] = {{"upg4", "4", "413", "TBMod[1/UPG]"},
 void firstRunOrUpgrade(const MarkerCase& m) {
     platform().setBusy(false);
     showSQwindow(QString::fromLatin1(m.kind));
-    if (!platform().saveSetting(kApp, kSection, QStringLiteral("sqverstr"), form3().ver)) {
+    if (!platform().saveSetting(kApp, kSection, QStringLiteral("sqverstr"), kVersion)) {
         ReportError(QString::fromLatin1(m.code),
                     WithContact(QStringLiteral("Snapquit was unable to write to the system "
                                                "registry.  For more information, ")),
@@ -69,7 +67,7 @@ void StartUp(TaskBarMenu& tbm) {
     AddIcon();
     GetSettings();
     for (const MarkerCase& m : kMarkers) {
-        if (form3().oldver == QLatin1String(m.marker)) {
+        if (Copy().oldver == QLatin1String(m.marker)) {
             firstRunOrUpgrade(m);
             break;
         }

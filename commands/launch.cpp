@@ -1,9 +1,8 @@
 #include "commands/launch.h"
 
-#include "app/forms.h"
 #include "commands/reporterror.h"
-#include "config/form3.h"
 #include "platform/platform.h"
+#include "settings/live.h"
 
 namespace sq {
 
@@ -22,7 +21,7 @@ void RunProg(const QString& path) {
 
 void ScrS() {
     // The path is handed on unchanged as one argument; " /S" becomes the saver's one argument.
-    const QString saver = form3().ui.SSfile->text();
+    const QString saver = ScreenSaverFile();
     if (!platform().startProgram(saver, {QStringLiteral("/S")}, Show::Minimized)) {
         ReportError(QStringLiteral("414"),
                     QStringLiteral("Snapquit could not run your screen saver.  Make sure you "

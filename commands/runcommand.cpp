@@ -7,6 +7,7 @@
 #include "commands/reporterror.h"
 #include "config/form3.h"
 #include "platform/platform.h"
+#include "settings/live.h"
 
 #include <array>
 
@@ -58,7 +59,7 @@ QString confirmation(int code) {
 bool shouldAsk(int mode) {
     if (mode == Prompt::Always)
         return true;
-    if (!form3().ui.PromptOnSD->isChecked())
+    if (!PromptOnShutdown())
         return false;
     if (platform().keyDown(VK_SHIFT))
         return false;

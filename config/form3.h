@@ -1,6 +1,6 @@
-// The Configure window. Loaded hidden at start-up and kept for the whole run: its controls are the
-// live settings that the rest of the program reads, and its plain members carry the small state
-// that other modules leave on it.
+// The Configure window. Built hidden on first use and kept for the rest of the run: from then on
+// its controls are the live settings that the rest of the program reads, and its plain members
+// carry the small state that other modules leave on it.
 #pragma once
 
 #include "ui_form3.h"
@@ -29,8 +29,6 @@ public:
     QString AddMod;          // why the popup-entry editor is open: "add", "mod" or ""
     QString custfile;        // path of the chosen custom tray icon
     QString ignoreme;        // "yes" while the loader selects Custom, so its handling stays quiet
-    QString oldver = "0";    // version marker left by the settings loader for start-up
-    QString ver = "5100";    // this build's version number
     QString CloseMe = "0";   // "1": opened by /C, so closing the window ends the program
     QString TimeCheck = "0"; // "1": the Timed snapshot below is held for Cancel
     QString OldTime = "0";   // snapshot: "1" when TimeEnabled was ticked

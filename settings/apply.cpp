@@ -70,10 +70,14 @@ QString SelectedColour() {
 }
 
 QIcon ColourIcon() {
-    const QString colour = SelectedColour();
-    if (colour.isEmpty() || colour == QLatin1String("cust"))
-        return pictures::TwoSizes(QStringLiteral("red"));
-    return pictures::TwoSizes(colour);
+    return ColourPicture(SelectedColour());
+}
+
+QIcon ColourPicture(const QString& colour) {
+    for (const char* name : {"gray", "blue", "cyan"})
+        if (colour == QLatin1String(name))
+            return pictures::TwoSizes(colour);
+    return pictures::TwoSizes(QStringLiteral("red"));
 }
 
 QIcon LoadIconFile(const QString& path) {
@@ -86,12 +90,19 @@ QIcon LoadIconFile(const QString& path) {
     return QIcon(QPixmap::fromImage(image));
 }
 
-bool ShowCustomIcon() {
-    Form3& f = form3();
-    const QIcon icon = LoadIconFile(f.custfile);
+bool LoadCustomIcon(const QString& path) {
+    const QIcon icon = LoadIconFile(path);
     if (icon.isNull())
         return false;
     lastCustomIcon() = icon;
+    return true;
+}
+
+bool ShowCustomIcon() {
+    Form3& f = form3();
+    if (!LoadCustomIcon(f.custfile))
+        return false;
+    const QIcon icon = CustomIcon();
     f.ui.custpic->setPixmap(icon.pixmap(f.ui.custpic->size()));
     f.ui.nocustpic->hide();
     f.ui.custpic->show();

@@ -11,6 +11,9 @@ struct SettingsCopy;
 // The names and commands of the copy into PopupL, Commands and the gesture lists, with the
 // stored gesture selections.
 void LoadEntriesIntoLists(const SettingsCopy& c);
+// Every control of the Configure window that holds a setting, from the copy; a custom icon that
+// cannot be read is reported (501) and leaves red selected.
+void LoadIntoForm3(const SettingsCopy& c);
 // The user entries of the popup menu, named and shown as the copy's slots say.
 void ShowMenuEntries(const SettingsCopy& c);
 
@@ -27,9 +30,13 @@ void SelectColour(const QString& colour);
 QString SelectedColour();
 // The picture of the selected colour (red when none of the four is selected).
 QIcon ColourIcon();
+// The picture of the colour named: "gray", "blue", "cyan"; red for any other text.
+QIcon ColourPicture(const QString& colour);
 
 // Loads the picture in custfile into custpic and shows it; false when it cannot be read.
 bool ShowCustomIcon();
+// Loads a picture file as the custom icon; false when it cannot be read.
+bool LoadCustomIcon(const QString& path);
 // The custom icon last loaded.
 QIcon CustomIcon();
 // A picture file loaded as an icon; a null icon when the file cannot be read as a picture.

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "settings/apply.h"
 #include "settings/keys.h"
+#include "settings/live.h"
 #include "settings/settings.h"
 
 #include <QComboBox>
@@ -17,45 +18,6 @@
 namespace sq {
 
 namespace {
-
-// The stored entries without gaps, in slot order, and where each slot went.
-struct Entries {
-    QStringList names;
-    QStringList commands;
-    int position[kSlots] = {-1, -1, -1, -1, -1};
-};
-
-// Stored data the save never writes: a slot with a command but no name keeps its command and
-// shows it as its name, so nothing stored is lost; empty slots close up.
-Entries storedEntries(const SettingsCopy& c) {
-    Entries e;
-    for (int i = 0; i < kSlots; ++i) {
-        QString name = c.value("sqpop" + QString::number(i));
-        const QString command = c.value("sqcom" + QString::number(i));
-        if (name.isEmpty())
-            name = command;
-        if (name.isEmpty())
-            continue;
-        e.position[i] = static_cast<int>(e.names.size());
-        e.names << name;
-        e.commands << command;
-    }
-    return e;
-}
-
-// "0" to "7" select that position, moved along with its entry if slots closed up; anything else,
-// or a position the list does not have, leaves the list with no selection.
-int storedGesture(const QString& value, const Entries& e) {
-    static const QStringList valid = {"0", "1", "2", "3", "4", "5", "6", "7"};
-    if (!valid.contains(value))
-        return -1;
-    const int p = value.toInt();
-    if (p < 2)
-        return p;
-    if (p - 2 >= kSlots || e.position[p - 2] < 0)
-        return -1;
-    return e.position[p - 2] + 2;
-}
 
 QString marker(const SettingsCopy& c, const QString& current) {
     const QString ver = c.value("sqverstr");
@@ -83,7 +45,7 @@ bool readAll(SettingsCopy& c) {
 
 void LoadEntriesIntoLists(const SettingsCopy& c) {
     Ui::Form3& ui = form3().ui;
-    const Entries e = storedEntries(c);
+    const Entries e = StoredEntries(c);
     FillGestureLists(e.names);
     ui.PopupL->clear();
     ui.PopupL->addItems(e.names);
@@ -91,11 +53,11 @@ void LoadEntriesIntoLists(const SettingsCopy& c) {
     ui.Commands->addItems(e.commands);
     const QList<QComboBox*> lists = GestureLists();
     for (int g = 0; g < lists.size(); ++g)
-        lists[g]->setCurrentIndex(storedGesture(c.value(kGestureKeys[g]), e));
+        lists[g]->setCurrentIndex(StoredGesture(c.value(kGestureKeys[g]), e));
 }
 
 void ShowMenuEntries(const SettingsCopy& c) {
-    const Entries e = storedEntries(c);
+    const Entries e = StoredEntries(c);
     TaskBarMenu& tbm = taskBarMenu();
     for (int k = 0; k < kSlots; ++k) {
         const bool used = k < e.names.size();
@@ -104,55 +66,88 @@ void ShowMenuEntries(const SettingsCopy& c) {
     }
 }
 
-void GetSettings() {
+void LoadIntoForm3(const SettingsCopy& c) {
     Form3& f = form3();
     Ui::Form3& ui = f.ui;
-    platform().setBusy(true);
-    SettingsCopy& c = Copy();
-    if (!readAll(c)) {
-        f.hide();
-        platform().setBusy(false);
-        ReportError(QStringLiteral("410"), StoreMessage(), QStringLiteral("GetSettings"),
-                    QStringLiteral("x"));
-        EndProgram();
-    }
-
     LoadEntriesIntoLists(c);
-    ShowMenuEntries(c);
     ui.PromptOnSD->setChecked(c.value("sqprompt") == QLatin1String("y"));
     ui.SplashShut->setChecked(c.splash != QLatin1String("n"));
     ui.SSfile->setText(c.value("sqssstr"));
     const QString help = c.value("sqhelpmnustr");
-    if (help == QLatin1String("0") || help == QLatin1String("1")) {
+    if (help == QLatin1String("0") || help == QLatin1String("1"))
         ui.HelpChk->setChecked(help == QLatin1String("1"));
-        taskBarMenu().mnuHELP->setVisible(help == QLatin1String("1"));
-    }
-    f.oldver = marker(c, f.oldver);
     const QString win = c.value("sqwinstr");
     SetWindowsDirectory(win.isEmpty() ? kDefaultWinDir : win);
     const QString msdos = c.value("sqmsdosstr");
     ui.msdosfile->setText(msdos.isEmpty() ? kDefaultMsDos : msdos);
 
     SelectColour(c.value("sqiconstr"));
-    if (ui.cust->isChecked()) {
-        f.custfile = c.customIconPath;
-        // No path is known at a start, since it has no key: the icon is red then, as after a
-        // file that cannot be read, but without an error box for something the user did not do.
-        if (f.custfile.isEmpty() || !ShowCustomIcon()) {
-            if (!f.custfile.isEmpty()) {
-                f.hide();
-                platform().setBusy(false);
-                ReportError(QStringLiteral("501"), IconFileMessage(f.custfile),
-                            QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
-            }
-            ui.custpic->hide();
-            ui.nocustpic->show();
-            ui.red->setChecked(true);
-            f.custfile.clear();
-        }
+    if (!ui.cust->isChecked())
+        return;
+    f.custfile = c.customIconPath;
+    // No path is known at a start, since it has no key: the icon is red then, as after a file
+    // that cannot be read, but without an error box for something the user did not do.
+    if (!f.custfile.isEmpty() && ShowCustomIcon())
+        return;
+    if (!f.custfile.isEmpty()) {
+        f.hide();
+        platform().setBusy(false);
+        ReportError(QStringLiteral("501"), IconFileMessage(f.custfile),
+                    QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
     }
+    ui.custpic->hide();
+    ui.nocustpic->show();
+    ui.red->setChecked(true);
+    f.custfile.clear();
+}
+
+namespace {
+
+// The tray picture the copy names while no window holds the settings, with the same fallback to
+// red as a load into the window; a file that failed is forgotten, so the window built later does
+// not report it a second time.
+QIcon storedPicture(SettingsCopy& c) {
+    const QString colour = c.value("sqiconstr");
+    if (colour != QLatin1String("cust"))
+        return ColourPicture(colour);
+    if (!c.customIconPath.isEmpty()) {
+        if (LoadCustomIcon(c.customIconPath))
+            return CustomIcon();
+        platform().setBusy(false);
+        ReportError(QStringLiteral("501"), IconFileMessage(c.customIconPath),
+                    QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
+        c.customIconPath.clear();
+    }
+    return ColourPicture(QStringLiteral("red"));
+}
+
+} // namespace
+
+void GetSettings() {
+    platform().setBusy(true);
+    SettingsCopy& c = Copy();
+    if (!readAll(c)) {
+        if (form3Loaded())
+            form3().hide();
+        platform().setBusy(false);
+        ReportError(QStringLiteral("410"), StoreMessage(), QStringLiteral("GetSettings"),
+                    QStringLiteral("x"));
+        EndProgram();
+    }
+    c.loaded = true;
+
     TaskBarMenu& tbm = taskBarMenu();
-    tbm.TaskPic1.picture = ui.cust->isChecked() ? CustomIcon() : ColourIcon();
+    ShowMenuEntries(c);
+    const QString help = c.value("sqhelpmnustr");
+    if (help == QLatin1String("0") || help == QLatin1String("1"))
+        tbm.mnuHELP->setVisible(help == QLatin1String("1"));
+    c.oldver = marker(c, c.oldver);
+    if (form3Loaded()) {
+        LoadIntoForm3(c);
+        tbm.TaskPic1.picture = form3().ui.cust->isChecked() ? CustomIcon() : ColourIcon();
+    } else {
+        tbm.TaskPic1.picture = storedPicture(c);
+    }
     FillTrayRecord(tbm, "Snapquit");
     ModifyIcon();
     platform().setBusy(false);

@@ -40,6 +40,8 @@ struct SettingsCopy {
     std::map<QString, QString> values;
     QString customIconPath;
     QString splash;
+    bool loaded = false;  // read from the store at least once
+    QString oldver = "0"; // version marker the load leaves for start-up
     QString value(const QString& key) const;
 };
 SettingsCopy& Copy();

@@ -81,7 +81,7 @@ TEST_P(Markers, DecideTheWelcomeWindow) {
     const MarkerCase& c = GetParam();
     store(c.stored);
     GetSettings();
-    EXPECT_EQ(form3().oldver, c.marker);
+    EXPECT_EQ(Copy().oldver, c.marker);
     UnloadForm3();
     Copy() = SettingsCopy{};
     EXPECT_FALSE(startUp());

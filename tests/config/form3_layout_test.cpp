@@ -149,8 +149,7 @@ TEST_F(Form3Layout, StateHoldersArePlainMembersWithTheirDesignValues) {
     };
     const Holder holders[] = {
         {"AddMod", &Form3::AddMod, ""},        {"custfile", &Form3::custfile, ""},
-        {"ignoreme", &Form3::ignoreme, ""},    {"oldver", &Form3::oldver, "0"},
-        {"ver", &Form3::ver, "5100"},          {"CloseMe", &Form3::CloseMe, "0"},
+        {"ignoreme", &Form3::ignoreme, ""},    {"CloseMe", &Form3::CloseMe, "0"},
         {"TimeCheck", &Form3::TimeCheck, "0"}, {"OldTime", &Form3::OldTime, "0"},
         {"OldCombo", &Form3::OldCombo, "0"},   {"OldPrompt", &Form3::OldPrompt, "0"},
         {"OldHr", &Form3::OldHr, "0"},         {"OldMin", &Form3::OldMin, "0"},

@@ -52,7 +52,7 @@ protected:
 TEST_F(SettingsTest, EmptyStoreLoadsTheDesignState) {
     GetSettings();
     Ui::Form3& ui = form3().ui;
-    EXPECT_EQ(form3().oldver, "wel");
+    EXPECT_EQ(Copy().oldver, "wel");
     for (QComboBox* list : GestureLists()) {
         EXPECT_EQ(items(list), (QStringList{"do nothing", "display popup menu"}));
         EXPECT_EQ(list->currentIndex(), -1);
