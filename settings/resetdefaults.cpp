@@ -34,7 +34,33 @@ QStringList EntryNames() {
     return names;
 }
 
+namespace {
+
+// The same defaults for a copy that no window holds yet: a first run saves them from here.
+void defaultsIntoCopy(SettingsCopy& c) {
+    for (int i = 0; i < kSlots; ++i) {
+        const bool used = i < static_cast<int>(std::size(kDefaultEntries));
+        c.values["sqpop" + QString::number(i)] = used ? kDefaultEntries[i].name : "";
+        c.values["sqcom" + QString::number(i)] = used ? kDefaultEntries[i].command : "";
+    }
+    for (int g = 0; g < kGestureKeys.size(); ++g)
+        c.values[kGestureKeys[g]] = QString::number(kDefaultGestures[g]);
+    c.values["sqmsdosstr"] = kDefaultMsDos;
+    c.values["sqiconstr"] = QStringLiteral("red");
+    c.values["sqwinstr"] = kDefaultWinDir;
+    c.values["sqprompt"] = QStringLiteral("n");
+    c.values["sqhelpmnustr"] = QStringLiteral("1");
+    c.splash = QStringLiteral("y");
+    c.customIconPath.clear();
+}
+
+} // namespace
+
 void ResetDefaults() {
+    if (!form3Loaded()) {
+        defaultsIntoCopy(Copy());
+        return;
+    }
     Form3& f = form3();
     Ui::Form3& ui = f.ui;
     platform().setBusy(true);

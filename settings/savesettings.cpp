@@ -72,19 +72,39 @@ bool userAcceptsNoMenu(const SettingsCopy& c) {
     return false;
 }
 
+// The tray picture the window's options select; false when the custom file cannot be read, which
+// is reported (502) and leaves the tray as it was.
+bool showSavedPicture(TaskBarMenu& tbm) {
+    Form3& f = form3();
+    tbm.TaskPic1.picture = ColourIcon();
+    if (!f.ui.cust->isChecked())
+        return true;
+    if (!ShowCustomIcon()) {
+        platform().setBusy(false);
+        ReportError(QStringLiteral("502"), IconFileMessage(f.custfile),
+                    QStringLiteral("SaveSettings[91]"), QStringLiteral("u"));
+        return false;
+    }
+    tbm.TaskPic1.picture = CustomIcon();
+    return true;
+}
+
 } // namespace
 
 bool SaveSettings() {
-    Form3& f = form3();
-    Ui::Form3& ui = f.ui;
+    // Without the window, the copy is the live settings and is written as it stands.
+    const bool window = form3Loaded();
     platform().setBusy(true);
     // Collected into a scratch copy: a declined warning must leave the copy as it was.
     SettingsCopy c = Copy();
-    collect(c);
+    if (window)
+        collect(c);
     if (!userAcceptsNoMenu(c)) {
-        ui.SqTab->setCurrentIndex(1);
         platform().setBusy(false);
-        f.show();
+        if (window) {
+            form3().ui.SqTab->setCurrentIndex(1);
+            form3().show();
+        }
         return false;
     }
     Copy() = c;
@@ -99,21 +119,18 @@ bool SaveSettings() {
     }
 
     TaskBarMenu& tbm = taskBarMenu();
-    tbm.mnuHELP->setVisible(ui.HelpChk->isChecked());
-    tbm.TaskPic1.picture = ColourIcon();
-    if (ui.cust->isChecked()) {
-        if (!ShowCustomIcon()) {
-            platform().setBusy(false);
-            ReportError(QStringLiteral("502"), IconFileMessage(f.custfile),
-                        QStringLiteral("SaveSettings[91]"), QStringLiteral("u"));
-            return true;
-        }
-        tbm.TaskPic1.picture = CustomIcon();
+    tbm.mnuHELP->setVisible(c.value("sqhelpmnustr") == QLatin1String("1"));
+    if (!window) {
+        // Then the save follows the defaults of a first run: a colour, never a file.
+        tbm.TaskPic1.picture = ColourPicture(c.value("sqiconstr"));
+    } else if (!showSavedPicture(tbm)) {
+        return true;
     }
     TrayRecord().hIcon = IconHandle(tbm.TaskPic1.picture);
     ModifyIcon();
     ShowMenuEntries(c);
-    LoadEntriesIntoLists(c);
+    if (window)
+        LoadEntriesIntoLists(c);
     platform().setBusy(false);
     return true;
 }

@@ -11,9 +11,11 @@ namespace sq {
 
 // Store -> controls, popup menu and tray icon. Ends the program when the store cannot be read.
 void GetSettings();
-// Controls -> store, then applied. False when the user declined the warning (nothing written).
+// The live settings (the controls, or the copy while no window is built) -> store, then
+// applied. False when the user declined the warning (nothing written).
 bool SaveSettings();
-// The default settings into the controls; nothing is stored.
+// The default settings into the controls, or into the copy while no window is built; nothing
+// is stored.
 void ResetDefaults();
 // Rebuilds the gesture lists after a move, keeping each gesture on its entry by name.
 void ResetCombo(const QString& direction);

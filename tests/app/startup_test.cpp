@@ -54,6 +54,8 @@ TEST_F(StartUpTest, FirstRunWelcomesAndStoresTheDefaults) {
     EXPECT_TRUE(p.iconShown);
     EXPECT_EQ(p.shownTip, "Snapquit");
     EXPECT_EQ(IconFromHandle(p.shownIcon).cacheKey(), tbm->TaskPic1.picture.cacheKey());
+    // The defaults were saved without building the Configure window; built, it shows them.
+    EXPECT_FALSE(form3Loaded());
     EXPECT_TRUE(form3().ui.red->isChecked());
     EXPECT_FALSE(form3().isVisible());
     EXPECT_EQ(p.busyDepth, 0);

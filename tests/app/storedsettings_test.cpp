@@ -143,5 +143,29 @@ TEST_F(StoredSettingsTest, AnUnreadableCustomIconIsReportedOnce) {
     EXPECT_TRUE(form3().ui.red->isChecked());
 }
 
+TEST_F(StoredSettingsTest, DefaultsAreSavedAlikeWithAndWithoutTheWindow) {
+    const std::map<QString, QString> odd = {{"sqprompt", "y"},     {"sqiconstr", "cyan"},
+                                            {"sqpop3", "Extra"},   {"sqcom3", "/bin/x"},
+                                            {"sqhelpmnustr", "0"}, {"sqr1str", "0"}};
+    std::map<QString, QString> saved[2];
+    for (bool window : {false, true}) {
+        Copy() = SettingsCopy{};
+        UnloadForm3();
+        startWith(odd);
+        if (window)
+            form3();
+        ResetDefaults();
+        EXPECT_TRUE(SaveSettings());
+        EXPECT_EQ(form3Loaded(), window);
+        EXPECT_EQ(IconFromHandle(p.shownIcon).cacheKey(), ColourPicture("red").cacheKey());
+        EXPECT_TRUE(tbm->mnuHELP->isVisible());
+        EXPECT_EQ(tbm->mnu[3]->text(), "Snapquit");
+        saved[window] = storedAll();
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(saved[0]["sqpop3"], "Snapquit");
+    EXPECT_EQ(saved[0]["sqssstr"], saver);
+}
+
 } // namespace
 } // namespace sq
