@@ -232,7 +232,7 @@ TEST_F(TrayX11, LeftClickGivesPressAndRelease) {
     const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
     ASSERT_TRUE(w);
     Xdotool(ClickAt(*w, {"click", "1"}));
-    ASSERT_TRUE(WaitForMessages(2));
+    ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, WM::LButtonDown},
                                                {WM::MouseMove, 16, WM::LButtonUp}}));
 }
@@ -247,7 +247,7 @@ TEST_F(TrayX11, RightDoubleClickGivesPressReleaseDoubleClickRelease) {
     Xdotool(ClickAt(*w, {"click", "--repeat", "2", "--delay", "50", "3"}));
     const bool arrived = WaitForMessages(4);
     hints->setMouseDoubleClickInterval(interval);
-    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(arrived) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, WM::RButtonDown},
                                                {WM::MouseMove, 16, WM::RButtonUp},
                                                {WM::MouseMove, 16, WM::RButtonDblClk},
@@ -262,7 +262,7 @@ TEST_F(TrayX11, MiddleButtonAndTheRecordsCallbackAndIdentifier) {
     nid.uCallbackMessage = 0x401;
     ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
     Xdotool(ClickAt(*w, {"click", "2"}));
-    ASSERT_TRUE(WaitForMessages(2));
+    ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_,
               (std::vector<Message>{{0x401, 42, WM::MButtonDown}, {0x401, 42, WM::MButtonUp}}));
 }
@@ -277,7 +277,7 @@ TEST_F(TrayX11, WithoutTheMessageFlagNothingIsSent) {
     const auto loud = AddDocked(Record(17, QStringLiteral("Loud"), Solid(Qt::blue, 32)));
     ASSERT_TRUE(loud);
     Xdotool(ClickAt(*loud, {"click", "1"}));
-    ASSERT_TRUE(WaitForMessages(2));
+    ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 17, WM::LButtonDown},
                                                {WM::MouseMove, 17, WM::LButtonUp}}));
 }
