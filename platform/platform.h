@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace sq {
+
+// Keys and values, in the order they are handed over.
+using SettingValues = std::vector<std::pair<QString, QString>>;
 
 // Show commands handed to started programs.
 namespace Show {
@@ -130,6 +134,9 @@ public:
                                               const QString& key) = 0;
     virtual bool saveSetting(const QString& app, const QString& section, const QString& key,
                              const QString& value) = 0;
+    // Every pair in one write: the store holds all of them afterwards or, on false, none.
+    virtual bool saveSettings(const QString& app, const QString& section,
+                              const SettingValues& values) = 0;
 
     // Modal message box; flags and answer as MB:: and Answer::. F1 and the Help button show
     // the help file at context without closing the box.

@@ -109,13 +109,15 @@ bool SaveSettings() {
     }
     Copy() = c;
 
-    for (const QString& key : SaveOrder()) {
-        if (!platform().saveSetting(kApp, kSection, key, c.value(key))) {
-            platform().setBusy(false);
-            ReportError(QStringLiteral("408"), StoreMessage(), QStringLiteral("SaveSettings[1]"),
-                        QStringLiteral("x"));
-            EndProgram();
-        }
+    // One write: a save cut short, or one racing another copy's, leaves one whole save.
+    SettingValues values;
+    for (const QString& key : SaveOrder())
+        values.emplace_back(key, c.value(key));
+    if (!platform().saveSettings(kApp, kSection, values)) {
+        platform().setBusy(false);
+        ReportError(QStringLiteral("408"), StoreMessage(), QStringLiteral("SaveSettings[1]"),
+                    QStringLiteral("x"));
+        EndProgram();
     }
 
     TaskBarMenu& tbm = taskBarMenu();

@@ -73,13 +73,20 @@ std::optional<QString> StoreRead(const QString& app, const QString& section, con
 
 bool StoreWrite(const QString& app, const QString& section, const QString& key,
                 const QString& value) {
+    return StoreWriteAll(app, section, {{key, value}});
+}
+
+bool StoreWriteAll(const QString& app, const QString& section, const SettingValues& values) {
     const QString path = StorePath(app);
     if (!prepareForWrite(path))
         return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
+            // One sync: QSettings merges the changes into the file under its lock and replaces
+            // the file whole.
             QSettings s(path, QSettings::IniFormat);
-            s.setValue(fullKey(section, key), value);
+            for (const auto& [key, value] : values)
+                s.setValue(fullKey(section, key), value);
             s.sync();
             if (s.status() == QSettings::NoError)
                 return true;

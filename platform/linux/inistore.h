@@ -2,6 +2,8 @@
 // atomically under a lock, readable and writable only by the user.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,5 +17,8 @@ std::optional<QString> StoreRead(const QString& app, const QString& section, con
 // False when the value could not be written.
 bool StoreWrite(const QString& app, const QString& section, const QString& key,
                 const QString& value);
+// Every pair in one atomic rewrite of the file; false when it could not be written, and then
+// none of them is stored.
+bool StoreWriteAll(const QString& app, const QString& section, const SettingValues& values);
 
 } // namespace sq

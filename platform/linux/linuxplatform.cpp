@@ -61,6 +61,11 @@ bool LinuxPlatform::saveSetting(const QString& app, const QString& section, cons
     return StoreWrite(app, section, key, value);
 }
 
+bool LinuxPlatform::saveSettings(const QString& app, const QString& section,
+                                 const SettingValues& values) {
+    return StoreWriteAll(app, section, values);
+}
+
 int LinuxPlatform::messageBox(const QString& text, int flags, const QString& title,
                               const QString& helpFile, int context) {
     std::function<void()> help;

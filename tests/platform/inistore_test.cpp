@@ -62,6 +62,19 @@ TEST_F(LinuxStore, ValuesReadBackExactly) {
         << "sections are apart";
 }
 
+TEST_F(LinuxStore, ASaveOfManyKeysStoresThemAllAndKeepsTheOthers) {
+    ASSERT_TRUE(platform_.saveSetting("Snapquit", "Configuration", "sqverstr", "5100"));
+    const SettingValues values = {{"sqpop0", "Logoff"}, {"sqcom0", "3"}, {"sqprompt", "y"}};
+    ASSERT_TRUE(platform_.saveSettings("Snapquit", "Configuration", values));
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(platform_.getSetting("Snapquit", "Configuration", key), value);
+    EXPECT_EQ(platform_.getSetting("Snapquit", "Configuration", "sqverstr"), QString("5100"));
+
+    QDir(config()).removeRecursively();
+    test::WriteFile(config(), "in the way");
+    EXPECT_FALSE(platform_.saveSettings("Snapquit", "Configuration", values));
+}
+
 TEST_F(LinuxStore, AMissingStoreReadsEmpty) {
     EXPECT_EQ(platform_.getSetting("Snapquit", "Configuration", "sqwinstr"), QString());
 }

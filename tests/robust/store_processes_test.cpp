@@ -11,7 +11,7 @@
 
 #include <csignal>
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace sq::robust {
 namespace {
@@ -68,23 +68,42 @@ protected:
         }
     }
 
+    // The file holds every key as one save of one saver left it: its tag and round, or nullopt
+    // (with a failure) when keys of different saves are mixed.
+    static std::optional<Saved> oneSave(const std::map<QString, QString>& values) {
+        expectWholeValues(values, kKeys);
+        std::optional<Saved> first;
+        for (const auto& [key, value] : values) {
+            const auto s = ParseSaved(value);
+            if (!s)
+                return std::nullopt;
+            if (!first)
+                first = s;
+            if (s->tag != first->tag || s->round != first->round) {
+                ADD_FAILURE() << "keys of different saves: " << qPrintable(key) << " holds "
+                              << qPrintable(value) << ", " << qPrintable(first->tag) << " round "
+                              << first->round << " elsewhere";
+                return std::nullopt;
+            }
+        }
+        return first;
+    }
+
     QTemporaryDir config_;
 };
 
-// Both write all twenty keys. QSettings merges per key, so "one of the two saves" can only
-// mean: the file is never torn and every key holds a value one of them wrote, whole. Each key
-// is last written by both in their final round, so it ends with one of those two values.
-TEST_F(RobustStoreProcesses, TwoCopiesSavingTheSameKeysLeaveWholeValues) {
+// Both save all twenty keys, as two copies of the program pressing Save at the same moment: the
+// file is always one whole save, and in the end the last save of one of them.
+TEST_F(RobustStoreProcesses, TwoCopiesSavingAtOnceLeaveOneOfTheTwoSaves) {
     constexpr long rounds = 40;
     auto a = saver("A", rounds, 0, kKeys - 1);
     auto b = saver("B", rounds, 0, kKeys - 1);
-    // Meanwhile every snapshot a third reader takes parses and holds whole values.
+    // Meanwhile every snapshot a third reader takes is one whole save.
     int snapshots = 0;
     while (a->state() == QProcess::Running || b->state() == QProcess::Running) {
-        if (const auto now = ReadWholeFile(storeFile())) {
+        if (const auto now = ReadWholeFile(storeFile()); now && !now->empty()) {
             ++snapshots;
-            for (const auto& [key, value] : *now)
-                ASSERT_TRUE(ParseSaved(value)) << "torn while saving: " << qPrintable(value);
+            ASSERT_TRUE(oneSave(*now)) << "torn while saving";
         }
         a->waitForFinished(5);
         b->waitForFinished(5);
@@ -93,13 +112,10 @@ TEST_F(RobustStoreProcesses, TwoCopiesSavingTheSameKeysLeaveWholeValues) {
     ASSERT_TRUE(finishes(*b));
     const auto values = ReadWholeFile(storeFile());
     ASSERT_TRUE(values) << "the file does not parse";
-    expectWholeValues(*values, kKeys);
-    for (const auto& [key, value] : *values) {
-        const Saved s = *ParseSaved(value);
-        EXPECT_TRUE(s.tag == "A" || s.tag == "B");
-        EXPECT_EQ(s.round, rounds - 1)
-            << qPrintable(key) << " lost its last save: " << qPrintable(value);
-    }
+    const auto last = oneSave(*values);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->tag == "A" || last->tag == "B");
+    EXPECT_EQ(last->round, rounds - 1) << "the last save was lost";
     EXPECT_FALSE(QFile::exists(storeFile() + ".damaged"));
     RecordProperty("snapshots", snapshots);
 }
@@ -121,25 +137,13 @@ TEST_F(RobustStoreProcesses, TwoCopiesSavingDifferentKeysLoseNoSave) {
     }
 }
 
-// The rounds of one saver's values, key by key, as one of its successive saves leaves them: a
-// first stretch of keys at round R, the rest at R - 1.
-bool isOneOfTheSaves(const std::vector<long>& rounds) {
-    const long r = rounds.front();
-    size_t j = 0;
-    while (j < rounds.size() && rounds[j] == r)
-        ++j;
-    while (j < rounds.size() && rounds[j] == r - 1)
-        ++j;
-    return j == rounds.size();
-}
-
 TEST_F(RobustStoreProcesses, ACopyKilledMidSaveLeavesTheOldOrTheNewFile) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         SCOPED_TRACE(attempt);
         const QString tag = QStringLiteral("K%1").arg(attempt);
         auto p = saver(tag, 0, 0, kKeys - 1);
-        // A first whole round, then a varying number of keys into the next ones.
-        const int saves = kKeys + (attempt * 7) % 37;
+        // At least one whole save, then the kill lands somewhere in the saves that follow.
+        const int saves = 1 + attempt % 5;
         int seen = 0;
         ASSERT_TRUE(waitForSaves(*p, saves, &seen)) << "the saver stopped after " << seen;
         ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
@@ -147,15 +151,10 @@ TEST_F(RobustStoreProcesses, ACopyKilledMidSaveLeavesTheOldOrTheNewFile) {
 
         const auto values = ReadWholeFile(storeFile());
         ASSERT_TRUE(values) << "the file does not parse after the kill";
-        expectWholeValues(*values, kKeys);
-        std::vector<long> rounds;
-        for (int k = 0; k < kKeys; ++k) {
-            const auto s = ParseSaved(values->at(KeyName(k)));
-            ASSERT_TRUE(s);
-            ASSERT_EQ(s->tag, tag) << "a whole round of this saver was lost";
-            rounds.push_back(s->round);
-        }
-        EXPECT_TRUE(isOneOfTheSaves(rounds)) << "keys from saves that never were together";
+        const auto save = oneSave(*values);
+        ASSERT_TRUE(save) << "the kill left parts of two saves";
+        ASSERT_EQ(save->tag, tag) << "a whole save of this saver was lost";
+        EXPECT_GE(save->round, saves - 1) << "a save reported done was lost";
         ASSERT_FALSE(QFile::exists(storeFile() + ".damaged")) << "the kill left a torn file";
     }
     // What the kills leave besides the file: QSaveFile's temporary files and the lock.

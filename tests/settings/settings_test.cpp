@@ -110,6 +110,7 @@ TEST_F(SettingsTest, DefaultsThenSaveStoreTheTwentyKeysAndApplyThem) {
     for (const auto& w : writes)
         keys << w.args[0];
     EXPECT_EQ(keys, SaveOrder());
+    EXPECT_EQ(p.named("saveSettings").size(), 1u) << "a save is one write of the store";
     EXPECT_EQ(shownMenuEntries(), (QStringList{"Logoff", "MS-DOS Mode", "Reboot", "Snapquit"}));
     EXPECT_EQ(items(form3().ui.l2combo), (QStringList{"do nothing", "display popup menu", "Logoff",
                                                       "MS-DOS Mode", "Reboot", "Snapquit"}));

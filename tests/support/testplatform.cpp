@@ -143,6 +143,18 @@ bool TestPlatform::saveSetting(const QString& app, const QString& section, const
     return StoreWrite(app, section, key, value);
 }
 
+// One "saveSettings" call with the number of pairs, then each pair as a "saveSetting", so the
+// keys a save hands over read the same either way.
+bool TestPlatform::saveSettings(const QString& app, const QString& section,
+                                const SettingValues& values) {
+    record("saveSettings", {QString::number(values.size())});
+    for (const auto& [key, value] : values)
+        record("saveSetting", {key, value});
+    if (refuseWrites)
+        return false;
+    return StoreWriteAll(app, section, values);
+}
+
 int TestPlatform::messageBox(const QString& text, int flags, const QString& title,
                              const QString& helpFile, int context) {
     record("messageBox", {text, QString::number(flags), title, helpFile, QString::number(context)});

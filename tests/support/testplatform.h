@@ -79,6 +79,8 @@ public:
                                       const QString& key) override;
     bool saveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override;
+    bool saveSettings(const QString& app, const QString& section,
+                      const SettingValues& values) override;
     int messageBox(const QString& text, int flags, const QString& title, const QString& helpFile,
                    int context) override;
     std::optional<QString> openFile(const QString& title, const QString& filter, int flags,
