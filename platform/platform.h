@@ -132,6 +132,9 @@ public:
     // Settings store. nullopt: the store could not be read; a missing key reads as "".
     virtual std::optional<QString> getSetting(const QString& app, const QString& section,
                                               const QString& key) = 0;
+    // Every key from one reading of the store, in the order asked; nullopt as above.
+    virtual std::optional<SettingValues> getSettings(const QString& app, const QString& section,
+                                                     const QStringList& keys) = 0;
     virtual bool saveSetting(const QString& app, const QString& section, const QString& key,
                              const QString& value) = 0;
     // Every pair in one write: the store holds all of them afterwards or, on false, none.

@@ -31,13 +31,13 @@ QString marker(const SettingsCopy& c, const QString& current) {
     return current;
 }
 
+// One reading of the store, so a save by another copy meanwhile cannot mix into the load.
 bool readAll(SettingsCopy& c) {
-    for (const QString& key : LoadOrder()) {
-        const auto v = platform().getSetting(kApp, kSection, key);
-        if (!v)
-            return false;
-        c.values[key] = *v;
-    }
+    const auto values = platform().getSettings(kApp, kSection, LoadOrder());
+    if (!values)
+        return false;
+    for (const auto& [key, value] : *values)
+        c.values[key] = value;
     return true;
 }
 

@@ -58,6 +58,14 @@ QString StorePath(const QString& app) {
 }
 
 std::optional<QString> StoreRead(const QString& app, const QString& section, const QString& key) {
+    const auto values = StoreReadAll(app, section, {key});
+    if (!values)
+        return std::nullopt;
+    return values->front().second;
+}
+
+std::optional<SettingValues> StoreReadAll(const QString& app, const QString& section,
+                                          const QStringList& keys) {
     const QString path = StorePath(app);
     if (!folderUsable(path))
         return std::nullopt;
@@ -68,7 +76,10 @@ std::optional<QString> StoreRead(const QString& app, const QString& section, con
     if (s.status() == QSettings::AccessError)
         return std::nullopt;
     // A damaged file reads as what could be parsed: the next save writes a clean one.
-    return s.value(fullKey(section, key)).toString();
+    SettingValues values;
+    for (const QString& key : keys)
+        values.emplace_back(key, s.value(fullKey(section, key)).toString());
+    return values;
 }
 
 bool StoreWrite(const QString& app, const QString& section, const QString& key,

@@ -14,6 +14,9 @@ namespace sq {
 QString StorePath(const QString& app);
 // nullopt when the store cannot be read; a missing key is "".
 std::optional<QString> StoreRead(const QString& app, const QString& section, const QString& key);
+// The keys from one reading of the file, in the order asked.
+std::optional<SettingValues> StoreReadAll(const QString& app, const QString& section,
+                                          const QStringList& keys);
 // False when the value could not be written.
 bool StoreWrite(const QString& app, const QString& section, const QString& key,
                 const QString& value);

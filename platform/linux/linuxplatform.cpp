@@ -56,6 +56,11 @@ std::optional<QString> LinuxPlatform::getSetting(const QString& app, const QStri
     return StoreRead(app, section, key);
 }
 
+std::optional<SettingValues> LinuxPlatform::getSettings(const QString& app, const QString& section,
+                                                        const QStringList& keys) {
+    return StoreReadAll(app, section, keys);
+}
+
 bool LinuxPlatform::saveSetting(const QString& app, const QString& section, const QString& key,
                                 const QString& value) {
     return StoreWrite(app, section, key, value);

@@ -62,17 +62,22 @@ TEST_F(LinuxStore, ValuesReadBackExactly) {
         << "sections are apart";
 }
 
-TEST_F(LinuxStore, ASaveOfManyKeysStoresThemAllAndKeepsTheOthers) {
+TEST_F(LinuxStore, ManyKeysAreSavedAndReadInOneGo) {
     ASSERT_TRUE(platform_.saveSetting("Snapquit", "Configuration", "sqverstr", "5100"));
     const SettingValues values = {{"sqpop0", "Logoff"}, {"sqcom0", "3"}, {"sqprompt", "y"}};
     ASSERT_TRUE(platform_.saveSettings("Snapquit", "Configuration", values));
-    for (const auto& [key, value] : values)
-        EXPECT_EQ(platform_.getSetting("Snapquit", "Configuration", key), value);
+    const auto back = platform_.getSettings("Snapquit", "Configuration",
+                                            {"sqprompt", "sqmissing", "sqpop0", "sqcom0"});
+    EXPECT_EQ(back,
+              (SettingValues{
+                  {"sqprompt", "y"}, {"sqmissing", ""}, {"sqpop0", "Logoff"}, {"sqcom0", "3"}}))
+        << "in the order asked, a missing key empty";
     EXPECT_EQ(platform_.getSetting("Snapquit", "Configuration", "sqverstr"), QString("5100"));
 
     QDir(config()).removeRecursively();
     test::WriteFile(config(), "in the way");
     EXPECT_FALSE(platform_.saveSettings("Snapquit", "Configuration", values));
+    EXPECT_FALSE(platform_.getSettings("Snapquit", "Configuration", {"sqprompt"}).has_value());
 }
 
 TEST_F(LinuxStore, AMissingStoreReadsEmpty) {

@@ -135,6 +135,12 @@ std::optional<QString> TestPlatform::getSetting(const QString& app, const QStrin
     return StoreRead(app, section, key);
 }
 
+std::optional<SettingValues> TestPlatform::getSettings(const QString& app, const QString& section,
+                                                       const QStringList& keys) {
+    record("getSettings", keys);
+    return StoreReadAll(app, section, keys);
+}
+
 bool TestPlatform::saveSetting(const QString& app, const QString& section, const QString& key,
                                const QString& value) {
     record("saveSetting", {key, value});

@@ -77,6 +77,8 @@ public:
     QString hostFileName(const QString& base) override;
     std::optional<QString> getSetting(const QString& app, const QString& section,
                                       const QString& key) override;
+    std::optional<SettingValues> getSettings(const QString& app, const QString& section,
+                                             const QStringList& keys) override;
     bool saveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override;
     bool saveSettings(const QString& app, const QString& section,
