@@ -45,7 +45,7 @@ bool readAll(SettingsCopy& c) {
 
 void LoadEntriesIntoLists(const SettingsCopy& c) {
     Ui::Form3& ui = form3().ui;
-    const Entries e = StoredEntries(c);
+    const EntryList e = StoredEntries(c);
     FillGestureLists(e.names);
     ui.PopupL->clear();
     ui.PopupL->addItems(e.names);
@@ -57,7 +57,7 @@ void LoadEntriesIntoLists(const SettingsCopy& c) {
 }
 
 void ShowMenuEntries(const SettingsCopy& c) {
-    const Entries e = StoredEntries(c);
+    const EntryList e = StoredEntries(c);
     TaskBarMenu& tbm = taskBarMenu();
     for (int k = 0; k < kSlots; ++k) {
         const bool used = k < e.names.size();

@@ -11,8 +11,8 @@ namespace sq {
 
 // Stored data the save never writes: a slot with a command but no name keeps its command and
 // shows it as its name, so nothing stored is lost; empty slots close up.
-Entries StoredEntries(const SettingsCopy& c) {
-    Entries e;
+EntryList StoredEntries(const SettingsCopy& c) {
+    EntryList e;
     for (int i = 0; i < kSlots; ++i) {
         QString name = c.value("sqpop" + QString::number(i));
         const QString command = c.value("sqcom" + QString::number(i));
@@ -29,7 +29,7 @@ Entries StoredEntries(const SettingsCopy& c) {
 
 // "0" to "7" select that position, moved along with its entry if slots closed up; anything else,
 // or a position the list does not have, leaves the list with no selection.
-int StoredGesture(const QString& value, const Entries& e) {
+int StoredGesture(const QString& value, const EntryList& e) {
     static const QStringList valid = {"0", "1", "2", "3", "4", "5", "6", "7"};
     if (!valid.contains(value))
         return -1;

@@ -11,14 +11,14 @@
 namespace sq {
 
 // The copy's entries without gaps, in slot order, and where each slot went.
-struct Entries {
+struct EntryList {
     QStringList names;
     QStringList commands;
     int position[kSlots] = {-1, -1, -1, -1, -1};
 };
-Entries StoredEntries(const SettingsCopy& c);
+EntryList StoredEntries(const SettingsCopy& c);
 // The list position a stored gesture value selects among the entries; -1 for none.
-int StoredGesture(const QString& value, const Entries& e);
+int StoredGesture(const QString& value, const EntryList& e);
 
 // The position chosen in gesture list g (l1combo, l2combo, r1combo, r2combo); -1 for none.
 int GestureChoice(int g);
