@@ -116,8 +116,18 @@ protected:
     std::vector<Message> received_;
 };
 
-QStringList ClickAt(const XWindow& w, const QStringList& click) {
-    return QStringList{"mousemove", "--window", QString::number(w.id), "11", "11"} + click;
+// Puts the pointer on the icon, again until the server has it over the icon's own window (a tray
+// may still be placing a fresh icon), then clicks there.
+void ClickOn(const XWindow& w, const QStringList& click) {
+    const QStringList move = {"mousemove", "--window", QString::number(w.id), "11", "11"};
+    const bool over = QTest::qWaitFor(
+        [&] {
+            QProcess::execute(QStringLiteral("xdotool"), move);
+            return WindowUnderPointer() == w.id;
+        },
+        Deadline);
+    ASSERT_TRUE(over) << "the pointer never got over the icon";
+    Xdotool(click);
 }
 
 TEST_F(TrayX11, AddDocksAWindowNamedByTheTipAndPaintsTheIconToFillIt) {
@@ -142,8 +152,14 @@ TEST_F(TrayX11, AroundThePictureShowsTheTraysBackground) {
     const uint32_t panel = Parent(Parent(w->id));
     ASSERT_NE(panel, 0u);
     const QColor trayColour = PixelOf(panel, 0, 0);
-    EXPECT_EQ(PixelOf(w->id, 0, 0), trayColour);
-    EXPECT_EQ(PixelOf(w->id, w->width - 1, w->height - 1), trayColour);
+    // The corners may be drawn a little after the picture.
+    const auto corners = [&] {
+        return std::pair(PixelOf(w->id, 0, 0), PixelOf(w->id, w->width - 1, w->height - 1));
+    };
+    if (!QTest::qWaitFor([&] { return corners() == std::pair(trayColour, trayColour); }, Deadline))
+        ADD_FAILURE() << "the corners never showed the tray's background";
+    EXPECT_EQ(corners().first, trayColour);
+    EXPECT_EQ(corners().second, trayColour);
 }
 
 TEST_F(TrayX11, ATrayOfferingA32BitVisualGetsASeeThroughWindow) {
@@ -231,7 +247,7 @@ TEST_F(TrayX11, OneIconPerWindowAndIdentifier) {
 TEST_F(TrayX11, LeftClickGivesPressAndRelease) {
     const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
     ASSERT_TRUE(w);
-    Xdotool(ClickAt(*w, {"click", "1"}));
+    ClickOn(*w, {"click", "1"});
     ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, WM::LButtonDown},
                                                {WM::MouseMove, 16, WM::LButtonUp}}));
@@ -244,7 +260,7 @@ TEST_F(TrayX11, RightDoubleClickGivesPressReleaseDoubleClickRelease) {
     hints->setMouseDoubleClickInterval(5000);
     const auto w = AddDocked(Record(16, QStringLiteral("Snapquit"), Solid(Qt::red, 32)));
     ASSERT_TRUE(w);
-    Xdotool(ClickAt(*w, {"click", "--repeat", "2", "--delay", "50", "3"}));
+    ClickOn(*w, {"click", "--repeat", "2", "--delay", "50", "3"});
     const bool arrived = WaitForMessages(4);
     hints->setMouseDoubleClickInterval(interval);
     ASSERT_TRUE(arrived) << ::testing::PrintToString(received_);
@@ -261,7 +277,7 @@ TEST_F(TrayX11, MiddleButtonAndTheRecordsCallbackAndIdentifier) {
     nid.uFlags = NIF::Message;
     nid.uCallbackMessage = 0x401;
     ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Modify, nid));
-    Xdotool(ClickAt(*w, {"click", "2"}));
+    ClickOn(*w, {"click", "2"});
     ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_,
               (std::vector<Message>{{0x401, 42, WM::MButtonDown}, {0x401, 42, WM::MButtonUp}}));
@@ -272,11 +288,11 @@ TEST_F(TrayX11, WithoutTheMessageFlagNothingIsSent) {
     quiet.uFlags = NIF::Icon | NIF::Tip;
     const auto w = AddDocked(quiet);
     ASSERT_TRUE(w);
-    Xdotool(ClickAt(*w, {"click", "1"}));
+    ClickOn(*w, {"click", "1"});
     // Then one that does ask: its messages arrive, and only they.
     const auto loud = AddDocked(Record(17, QStringLiteral("Loud"), Solid(Qt::blue, 32)));
     ASSERT_TRUE(loud);
-    Xdotool(ClickAt(*loud, {"click", "1"}));
+    ClickOn(*loud, {"click", "1"});
     ASSERT_TRUE(WaitForMessages(2)) << ::testing::PrintToString(received_);
     EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 17, WM::LButtonDown},
                                                {WM::MouseMove, 17, WM::LButtonUp}}));
@@ -296,7 +312,7 @@ TEST_F(TrayX11, RemovingTheIconFromItsOwnNotificationIsSafe) {
     const auto w = AddDocked(nid);
     ASSERT_TRUE(w);
     // The right button: the left one's last click may be recent enough to make this a double.
-    Xdotool(ClickAt(*w, {"click", "3"}));
+    ClickOn(*w, {"click", "3"});
     EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().empty(); }, Deadline));
     EXPECT_TRUE(removed);
     ASSERT_FALSE(received_.empty());

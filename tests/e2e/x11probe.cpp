@@ -48,6 +48,17 @@ uint32_t Parent(uint32_t id) {
     return tree ? tree->parent : 0;
 }
 
+uint32_t WindowUnderPointer() {
+    xcb_connection_t* c = Connection();
+    uint32_t window = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (;;) {
+        auto p = Owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
+        if (!p || p->child == XCB_WINDOW_NONE)
+            return window;
+        window = p->child;
+    }
+}
+
 // The shown icon windows of this process.
 std::vector<XWindow> IconWindows() {
     std::vector<XWindow> out;

@@ -24,6 +24,8 @@ struct XWindow {
 
 std::optional<XWindow> Describe(uint32_t id);
 uint32_t Parent(uint32_t id);
+// The deepest window under the pointer: the one a click goes to.
+uint32_t WindowUnderPointer();
 uint8_t Depth(uint32_t id);
 xcb_atom_t Atom(const char* name);
 
