@@ -41,6 +41,12 @@ bool readAll(SettingsCopy& c) {
     return true;
 }
 
+void reportUnreadableIcon(const QString& path) {
+    platform().setBusy(false);
+    ReportError(QStringLiteral("501"), IconFileMessage(path), QStringLiteral("GetSettings[91]"),
+                QStringLiteral("u"));
+}
+
 } // namespace
 
 void LoadEntriesIntoLists(const SettingsCopy& c) {
@@ -91,9 +97,7 @@ void LoadIntoForm3(const SettingsCopy& c) {
         return;
     if (!f.custfile.isEmpty()) {
         f.hide();
-        platform().setBusy(false);
-        ReportError(QStringLiteral("501"), IconFileMessage(f.custfile),
-                    QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
+        reportUnreadableIcon(f.custfile);
     }
     ui.custpic->hide();
     ui.nocustpic->show();
@@ -113,9 +117,7 @@ QIcon storedPicture(SettingsCopy& c) {
     if (!c.customIconPath.isEmpty()) {
         if (LoadCustomIcon(c.customIconPath))
             return CustomIcon();
-        platform().setBusy(false);
-        ReportError(QStringLiteral("501"), IconFileMessage(c.customIconPath),
-                    QStringLiteral("GetSettings[91]"), QStringLiteral("u"));
+        reportUnreadableIcon(c.customIconPath);
         c.customIconPath.clear();
     }
     return ColourPicture(QStringLiteral("red"));
