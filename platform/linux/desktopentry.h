@@ -28,6 +28,9 @@ std::optional<DesktopEntry> ReadDesktopEntry(const QString& file);
 
 QString UnescapeDesktopString(const QString& raw);
 
+// text in single quotes for a POSIX shell, each ' written as '\''.
+QString ShellQuote(const QString& text);
+
 // Splits an Exec value (already unescaped) into arguments by its quoting rules; nullopt when a
 // quote is left open.
 std::optional<QStringList> SplitExec(const QString& exec);
@@ -35,8 +38,11 @@ std::optional<QStringList> SplitExec(const QString& exec);
 // The argv to start for entry on the given files (paths for %f %F, URLs for %u %U). Field
 // codes standing alone are replaced by as many arguments as they stand for (none for an empty
 // list); %i gives "--icon" and the icon, %c the name, %k the entry's file; the deprecated codes
-// are dropped. Files for an Exec without a file field code are added at the end. nullopt when
-// the Exec key is missing, empty or badly quoted.
+// are dropped. A code inside a longer argument gives text; where that text was quoted in the
+// Exec line, each value is quoted for the shell (ShellQuote). A relative path starting with
+// "-" is passed as "./-..." so it never reads as an option. Files for an Exec without a file
+// field code are added at the end. nullopt when the Exec key is missing, empty or badly quoted,
+// or when the program itself would come from a file field code.
 std::optional<QStringList> ExecArguments(const DesktopEntry& entry, const QStringList& paths,
                                          const QStringList& urls);
 

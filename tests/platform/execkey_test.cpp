@@ -3,6 +3,8 @@
 
 #include "tests/platform/helpers.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,22 @@ TEST(LinuxExecKey, FieldCodes) {
         {"\"ed", one, std::nullopt},
         {"", one, std::nullopt},
         {"%f", {}, std::nullopt}, // nothing left to start
+        // A document is never run as the program, whatever else the line holds.
+        {"%f --view", one, std::nullopt},
+        {"\"%u\"", one, std::nullopt},
+        {"x%f", one, std::nullopt},
+        // A quoted code standing alone is still the whole argument.
+        {"ed \"%f\"", one, QStringList{"ed", "/docs/a b.txt"}},
+        // Inside a longer quoted argument each value is quoted for the shell.
+        {"sh -c \"ed %f\"", one, QStringList{"sh", "-c", "ed '/docs/a b.txt'"}},
+        {"sh -c 'ed --name=%c %F'",
+         {"/a", "/it's"},
+         QStringList{"sh", "-c", "ed --name='Editor' '/a' '/it'\\''s'"}},
+        {"sh -c \"ed %u\"", one, QStringList{"sh", "-c", "ed 'file:///docs/a%20b.txt'"}},
+        // A relative name starting with "-" must not read as an option.
+        {"ed %f", {"-rf"}, QStringList{"ed", "./-rf"}},
+        {"ed", {"--help", "x"}, QStringList{"ed", "./--help", "x"}},
+        {"ed %F", {"-", "/abs/-x"}, QStringList{"ed", "./-", "/abs/-x"}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.exec);
@@ -84,6 +102,62 @@ TEST(LinuxExecKey, FieldCodes) {
     entry.keys.insert(QStringLiteral("Exec"), QStringLiteral("ed %i"));
     EXPECT_EQ(ExecArguments(entry, {}, {}), QStringList{"ed"})
         << "%i without an icon leaves nothing";
+}
+
+// Names that a shell would read as code, options or several words.
+const char* const kHostileNames[] = {
+    "notes;touch INJECTED;.txt",
+    "$(touch INJECTED).txt",
+    "`touch INJECTED`.txt",
+    "it's \"quoted\".txt",
+    "it''s'.txt",
+    "line\ntouch INJECTED\n.txt",
+    "-rf.txt",
+    "--output=INJECTED",
+    "a  b\tc .txt",
+    "back\\slash $HOME &|<>.txt",
+    "%f %u.txt",
+};
+
+// The argv the entry expands to, run for real: what the shell printed for the file argument.
+QString shellSees(const QString& exec, const QString& name, const QString& dir) {
+    DesktopEntry entry;
+    entry.keys = {{"Type", "Application"}, {"Exec", exec}};
+    const auto argv = ExecArguments(entry, {name}, {});
+    if (!argv)
+        return QStringLiteral("<refused>");
+    QProcess sh;
+    sh.setWorkingDirectory(dir);
+    sh.start(argv->first(), argv->mid(1));
+    if (!sh.waitForFinished(20000))
+        return QStringLiteral("<did not finish>");
+    return QString::fromUtf8(sh.readAllStandardOutput());
+}
+
+TEST(LinuxExecKey, FileNamesInsideQuotedArgumentsStayOneShellWord) {
+    QTemporaryDir dir;
+    for (const char* name : kHostileNames) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromUtf8(name);
+        // Exactly one word reaches printf, holding the whole name; nothing else runs.
+        EXPECT_EQ(shellSees(QStringLiteral("sh -c \"printf '[%%s]' %f\""), file, dir.path()),
+                  '[' + (file.startsWith(u'-') ? QStringLiteral("./") + file : file) + ']');
+        EXPECT_EQ(shellSees(QStringLiteral("sh -c 'printf \"[%%s]\" %F'"), file, dir.path()),
+                  '[' + (file.startsWith(u'-') ? QStringLiteral("./") + file : file) + ']');
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("INJECTED")));
+    }
+}
+
+TEST(LinuxExecKey, ShellQuote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "''"},
+        {"plain", "'plain'"},
+        {"it's", "'it'\\''s'"},
+        {"''", "''\\'''\\'''"},
+        {"$(x) `y` \\ \"z\"\n", "'$(x) `y` \\ \"z\"\n'"},
+    };
+    for (const auto& [text, quoted] : cases)
+        EXPECT_EQ(ShellQuote(QString::fromUtf8(text)), QString::fromUtf8(quoted)) << text;
 }
 
 TEST(LinuxExecKey, ReadsOnlyTheDesktopEntryGroup) {

@@ -337,6 +337,40 @@ TEST_F(LinuxShellOpenCases, Launchers) {
     }
 }
 
+// The default application for texts runs its file through a shell: the document's name must
+// reach the shell as one word, whatever it holds, and never run as code.
+TEST_F(LinuxShellOpen, DocumentNamesNeverBecomeShellCode) {
+    test::WriteFile(path("data/applications/catter.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Catter\n"
+                    "Exec=sh -c \"cat %f > /dev/null\"\n");
+    mimeapps("[Default Applications]\ntext/plain=catter.desktop\n");
+    // The shell's cat is a stub that records the words it was given.
+    test::WriteRecorder(path("bin/cat"), out("cat"));
+    test::ScopedEnv searchPath{{"PATH", path("bin") + u':' + qEnvironmentVariable("PATH")}};
+    const char* const names[] = {
+        "notes;touch INJECTED;.txt",
+        "$(touch INJECTED).txt",
+        "`touch INJECTED`.txt",
+        "it's \"quoted\".txt",
+        "line\ntouch INJECTED\n.txt",
+        "-rf.txt",
+        "a  b .txt",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        QFile::remove(out("cat"));
+        const QString file = path("docs/") + QString::fromUtf8(name);
+        test::WriteFile(file, "text\n");
+        ASSERT_EQ(platform_.shellOpen(file, path("work"), Show::Current), SE::Ok);
+        const auto record = test::WaitForRecord(out("cat"));
+        ASSERT_TRUE(record.has_value()) << "the shell never ran cat";
+        EXPECT_EQ(record->argv, QStringList{QFileInfo(file).canonicalFilePath()});
+        EXPECT_EQ(record->cwd, canonical("work"));
+        for (const char* folder : {"work", "docs", "bin"})
+            EXPECT_FALSE(QFileInfo::exists(path(folder) + "/INJECTED")) << folder;
+    }
+}
+
 // Permissions stop only a user who is not root; as root the file is readable and opens.
 TEST_F(LinuxShellOpen, UnreadableFilesAreRefused) {
     if (::geteuid() == 0)
