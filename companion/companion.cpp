@@ -2,6 +2,7 @@
 
 #include "companion/actions.h"
 #include "companion/perform.h"
+#include "companion/refusal.h"
 
 namespace sq {
 
@@ -25,7 +26,8 @@ int usage(QTextStream& err, const QString& problem) {
 
 } // namespace
 
-int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err) {
+int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err,
+                 const std::function<void(const QString&)>& showRefusal) {
     QStringList rest = args;
     const bool dryRun = !rest.isEmpty() && rest.first() == QLatin1String("--dry-run");
     if (dryRun)
@@ -46,9 +48,17 @@ int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err) {
         out.flush();
         return kCompanionDone;
     }
-    if (const auto refusal = PerformAction(action)) {
-        err << "sq5dll: " << sw << " (" << name << ") refused: " << *refusal << '\n';
+    std::optional<Failure> failure;
+    if (dryRun)
+        failure.emplace().reason = std::get<Refusal>(action).reason;
+    else
+        failure = PerformAction(action);
+    if (failure) {
+        err << "sq5dll: " << sw << " (" << name << ") refused: " << RefusalLine(*failure) << '\n';
         err.flush();
+        // A dry run shows nothing on the desktop and starts nothing.
+        if (showRefusal && !dryRun)
+            showRefusal(RefusalText(sw, *failure));
         return kCompanionRefused;
     }
     return kCompanionDone;

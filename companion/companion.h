@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace sq {
 
 // Exit statuses of sq5dll.
@@ -15,7 +17,9 @@ enum CompanionStatus {
 
 // Runs the companion with its arguments (the program name left off): an optional "--dry-run",
 // then exactly one of the upper-case switches snapquit passes. Messages go to `err`, the dry
-// run's description to `out`.
-int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err);
+// run's description to `out`. A refusal (not in a dry run) is also handed to showRefusal, when
+// set, in plain words for the user.
+int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err,
+                 const std::function<void(const QString&)>& showRefusal = {});
 
 } // namespace sq

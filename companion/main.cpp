@@ -1,6 +1,6 @@
 #include "companion/companion.h"
+#include "companion/desktop.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -8,12 +8,17 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Our own arguments, before Qt sees any: Qt would take options such as -display for itself.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const sq::CompanionApplication app = sq::CreateCompanionApplication(argv[0]);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = sq::RunCompanion(args, out, err);
+    std::function<void(const QString&)> showRefusal;
+    if (app.desktop)
+        showRefusal = [&err](const QString& text) { sq::ShowRefusalAndReturn(text, err); };
+    const int status = sq::RunCompanion(args, out, err, showRefusal);
     out.flush();
     err.flush();
     std::fflush(nullptr);
