@@ -76,7 +76,9 @@ QString why(const Failure& f) {
         QString text = f.blockers.empty() ? QStringLiteral("a program is holding it back")
                                           : QStringLiteral("a program is holding it back:\n") +
                                                 blockerLines(f).join(u'\n');
-        if (isPolkitRefusal(name))
+        if (name == dbusError("InteractiveAuthorizationRequired"))
+            text += QStringLiteral("\nand no password dialog could be shown to override it");
+        else if (isPolkitRefusal(name))
             text += QStringLiteral("\nand you were not allowed to override it");
         return text;
     }
