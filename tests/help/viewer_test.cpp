@@ -138,6 +138,31 @@ TEST_F(HelpViewer, HomeShowsTheContents) {
     EXPECT_TRUE(anchorVisible(QStringLiteral("950")));
 }
 
+// The last topic's heading comes to the top of the view as every other one does, at the
+// opening size and in a taller window.
+TEST_F(HelpViewer, TheLastTopicScrollsItsHeadingToTheTop) {
+    for (const QSize size : {QSize(560, 480), QSize(560, 760)}) {
+        window.resize(size);
+        open(16);
+        browser()->scrollToAnchor(QStringLiteral("16"));
+        const QRectF heading = anchorLine(browser()->document(), QStringLiteral("16"));
+        ASSERT_FALSE(heading.isNull());
+        EXPECT_NEAR(heading.top(), scroll(), 2.0) << size.height();
+        EXPECT_GT(scroll(), 0);
+    }
+    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/help-16.png")));
+}
+
+TEST_F(HelpViewer, EscClosesTheViewer) {
+    open(18);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 class HelpFind : public HelpViewer {
 protected:
     void SetUp() override {
@@ -201,6 +226,16 @@ TEST_F(HelpFind, EscClosesTheBar) {
     QTest::keyClick(bar->edit(), Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(browser()->hasFocus());
+    EXPECT_TRUE(window.isVisible()) << "the first Esc is the bar's";
+}
+
+TEST_F(HelpFind, EscOnTheTextClosesTheOpenBarFirst) {
+    browser()->setFocus();
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 // A picture of the error topic, as a user opening it from an error message sees it.
