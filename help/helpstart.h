@@ -12,8 +12,8 @@ namespace sq::help {
 struct HelpStart {
     // The window to show and run; null when the program ends at once with exitStatus.
     std::unique_ptr<HelpWindow> window;
-    int exitStatus = 0; // 0 --help, 1 the file cannot be read, 2 bad arguments
-    QString message;    // usage (0, 2) or the reason the file cannot be shown (1)
+    int exitStatus = 0;      // 0 --help, 1 the file cannot be read, 2 bad arguments
+    QString message;         // usage (0, 2) or the reason the file cannot be shown (1)
     bool handedOver = false; // the viewer already open shows it: end with status 0
 };
 

@@ -78,10 +78,10 @@ void FitTallestPage(Wizard& w) {
     if (grow <= 0)
         return;
     info.resize(info.width(), needed);
-    for (QWidget* below : {static_cast<QWidget*>(w.ui.Line1), static_cast<QWidget*>(w.ui.Check1),
-                           static_cast<QWidget*>(w.ui.Command1),
-                           static_cast<QWidget*>(w.ui.Command2),
-                           static_cast<QWidget*>(w.ui.Command3)})
+    for (QWidget* below :
+         {static_cast<QWidget*>(w.ui.Line1), static_cast<QWidget*>(w.ui.Check1),
+          static_cast<QWidget*>(w.ui.Command1), static_cast<QWidget*>(w.ui.Command2),
+          static_cast<QWidget*>(w.ui.Command3)})
         below->move(below->x(), below->y() + grow);
     w.setFixedSize(w.width(), w.height() + grow);
 }
@@ -99,8 +99,7 @@ Wizard::Wizard() {
     connect(ui.Check1, &QCheckBox::clicked, this, &Wizard::Check1_Click);
     // The command line is there to be copied into the shortcut. Selecting takes the mouse or the
     // keyboard once clicked, but no Tab stop: the tab order stays the buttons' and the box's.
-    ui.StepInfo->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                         Qt::TextSelectableByKeyboard);
+    ui.StepInfo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui.StepInfo->setFocusPolicy(Qt::ClickFocus);
     FitTallestPage(*this);
     openWindow() = this;

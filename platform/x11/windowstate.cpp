@@ -6,8 +6,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 

@@ -37,8 +37,8 @@ protected:
         viewer.setProcessEnvironment(env);
         viewer.start(QStringLiteral(SQHELP_EXE), args);
         // The open viewer lives in this process: its events must run while the other waits.
-        const bool ended = QTest::qWaitFor(
-            [&] { return viewer.state() == QProcess::NotRunning; }, 30000);
+        const bool ended =
+            QTest::qWaitFor([&] { return viewer.state() == QProcess::NotRunning; }, 30000);
         if (!ended) {
             viewer.kill();
             viewer.waitForFinished();

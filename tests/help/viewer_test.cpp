@@ -140,19 +140,22 @@ TEST_F(HelpViewer, HomeShowsTheContents) {
 
 // The last topic's heading comes to the top of the view as every other one does, at the
 // opening size and in a taller window.
-TEST_F(HelpViewer, TheLastTopicScrollsItsHeadingToTheTop) {
-    for (const QSize size : {QSize(560, 480), QSize(560, 760)}) {
-        window.resize(size);
-        open(16);
-        browser()->scrollToAnchor(QStringLiteral("16"));
-        const QRectF heading = anchorLine(browser()->document(), QStringLiteral("16"));
-        ASSERT_FALSE(heading.isNull());
-        EXPECT_NEAR(heading.top(), scroll(), 2.0) << size.height();
-        EXPECT_GT(scroll(), 0);
-    }
+TEST(HelpLastTopic, ScrollsItsHeadingToTheTop) {
     const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
     QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/help-16.png")));
+    for (const int height : {480, 760}) {
+        sq::help::HelpWindow window;
+        window.resize(560, height);
+        window.open(kFile, 16);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTextBrowser* browser = window.browser();
+        const QRectF heading = anchorLine(browser->document(), QStringLiteral("16"));
+        ASSERT_FALSE(heading.isNull());
+        EXPECT_NEAR(heading.top(), browser->verticalScrollBar()->value(), 2.0) << height;
+        EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/help-16-%1.png").arg(height)));
+    }
 }
 
 TEST_F(HelpViewer, EscClosesTheViewer) {

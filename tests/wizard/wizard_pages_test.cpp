@@ -130,8 +130,8 @@ void ExpectNothingClipped(Wizard& w, const QString& what) {
                        static_cast<QWidget*>(w.ui.Line1), static_cast<QWidget*>(w.ui.Check1),
                        static_cast<QWidget*>(w.ui.Command1), static_cast<QWidget*>(w.ui.Command2),
                        static_cast<QWidget*>(w.ui.Command3)})
-        EXPECT_TRUE(inside.contains(c->geometry())) << what.toStdString() << " "
-                                                    << c->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(c->geometry()))
+            << what.toStdString() << " " << c->objectName().toStdString();
     QLabel& info = *w.ui.StepInfo;
     EXPECT_LE(info.heightForWidth(info.width()), info.height()) << what.toStdString();
     EXPECT_LE(WidestLine(info, info.text()), info.contentsRect().width()) << what.toStdString();
@@ -197,9 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, DeepFolderTest,
     ::testing::Values(
         // About 120 characters, in folders of ordinary length.
-        DeepFolder{"longhome",
-                   "/home/maximiliane.mustermann-oberhauser/.local/share/applications/"
-                   "snapquit-5.1.0/libexec/snapquit/bin/release/x86_64"},
+        DeepFolder{"longhome", "/home/maximiliane.mustermann-oberhauser/.local/share/applications/"
+                               "snapquit-5.1.0/libexec/snapquit/bin/release/x86_64"},
         // Blanks in the folder names, as on a mounted stick.
         DeepFolder{"blanks", "/media/someone/USB STICK 64GB/Portable Programs/Snapquit Tray "
                              "Utility/version 5.1.0 for Linux/libexec/snapquit"}),

@@ -150,8 +150,8 @@ struct Reopening {
     Again again;
 };
 
-class ConfigureAfterTheWizard : public WizardTest, public ::testing::WithParamInterface<Reopening> {
-};
+class ConfigureAfterTheWizard : public WizardTest,
+                                public ::testing::WithParamInterface<Reopening> {};
 
 TEST_P(ConfigureAfterTheWizard, ComesBackNormalRaisedAndWithTheFocus) {
     const Reopening& c = GetParam();
