@@ -3,7 +3,7 @@
 # later "Configure" from the tray menu shows it normal (WM_STATE Normal, no _NET_WM_STATE_HIDDEN),
 # viewable and with the focus, both after the user restored and closed it and while it was still
 # minimized. Argument: the build folder.
-set -euo pipefail
+set -Eeuo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
@@ -11,6 +11,7 @@ source "$here/xsession.sh"
 # shellcheck source=tests/e2e/snapquit_tray.sh
 source "$here/snapquit_tray.sh"
 xsession_available || exit 77
+trap 'snapquit_fail "line $LINENO: $BASH_COMMAND failed"' ERR
 artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
@@ -62,7 +63,7 @@ expect_configure_in_front() {
 snapquit_start
 xsession_wait 30 eval '[ -n "$(snapquit_icon Snapquit)" ]' || snapquit_fail "no icon named Snapquit"
 xsession_wait 30 eval 'xdotool search --name "^Welcome!$" >/dev/null' || snapquit_fail "no welcome window"
-xdotool search --name "^Welcome!$" windowclose 2>/dev/null || xdotool search --name "^Welcome!$" windowkill
+xdotool search --name "^Welcome!$" windowclose 2>/dev/null || xdotool search --name "^Welcome!$" windowkill 2>/dev/null || true
 
 menu_configure
 xsession_wait 30 eval '[ -n "$(configure)" ]' || snapquit_fail "no Configure window"
