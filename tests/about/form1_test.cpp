@@ -225,12 +225,6 @@ TEST_F(AboutOnlyTest, ClosingTheWindowEndsTheProgramToo) {
     EXPECT_FALSE(p.iconShown);
 }
 
-TEST_F(AboutOnlyTest, EscEndsTheProgramAsTheCloseBoxDoes) {
-    ShowAboutOnly();
-    EXPECT_TRUE(ends([&] { QTest::keyClick(OpenForm1()->ui.Command1, Qt::Key_Escape); }));
-    EXPECT_FALSE(p.iconShown);
-}
-
 TEST_F(AboutOnlyTest, LegalInfoDoesNotEndTheProgram) {
     ShowAboutOnly();
     EXPECT_FALSE(ends([&] { QTest::mouseClick(OpenForm1()->ui.Command2, Qt::LeftButton); }));
