@@ -64,6 +64,9 @@ snapquit_start
 xsession_wait 30 eval '[ -n "$(snapquit_icon Snapquit)" ]' || snapquit_fail "no icon named Snapquit"
 xsession_wait 30 eval 'xdotool search --name "^Welcome!$" >/dev/null' || snapquit_fail "no welcome window"
 xdotool search --name "^Welcome!$" windowclose 2>/dev/null || xdotool search --name "^Welcome!$" windowkill 2>/dev/null || true
+# Gone before the menu counts windows: a welcome window on its way out would hide the menu's.
+xsession_wait 30 eval '! xdotool search --onlyvisible --name "^Welcome!$" >/dev/null 2>&1' ||
+  snapquit_fail "the welcome window stayed"
 
 menu_configure
 xsession_wait 30 eval '[ -n "$(configure)" ]' || snapquit_fail "no Configure window"
