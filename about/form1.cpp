@@ -92,10 +92,16 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// A plain window has no default button of its own: Enter that no button took is "OK".
+// A plain window has no default button of its own: Enter that no button took is "OK", and Esc
+// closes the window as it closes a dialog (after "/?" that ends the program, as the close box
+// does).
 void Form1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         ui.Command1->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -36,6 +36,15 @@ void PlaceInMiddle(QWidget& window) {
                 static_cast<int>(screen.height() / 2.0 - window.height() / 2.0));
 }
 
+void ShowInFront(QWidget& window) {
+    platform().restoreWindow(&window);
+    if (window.windowState() & Qt::WindowMinimized)
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void ApplyProgramFont() {
     QFont font = QApplication::font();
     font.setPointSize(8);

@@ -24,6 +24,11 @@ QString HelpFilePath();
 // top likewise.
 void PlaceInMiddle(QWidget& window);
 
+// Shows a window that the user asked for: normal whatever state it was left in (minimized by
+// the wizard, or a minimize the window manager still keeps from an earlier showing), raised and
+// with the focus.
+void ShowInFront(QWidget& window);
+
 // The layouts were drawn for an 8-point sans: the desktop's default family at that size.
 void ApplyProgramFont();
 

@@ -88,6 +88,11 @@ void SQwindow::keyPressEvent(QKeyEvent* event) {
         Command1_Click();
         return;
     }
+    // Esc closes it as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

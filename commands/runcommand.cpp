@@ -71,7 +71,7 @@ void openConfigureStandAlone() {
     RemoveIcon();
     Form3& f = form3();
     f.CloseMe = QStringLiteral("1");
-    f.show();
+    ShowInFront(f);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "help/helpstart.h"
 
+#include "help/channel.h"
 #include "help/helpargs.h"
 #include "help/helpfile.h"
 
+#include <QFileInfo>
+
 namespace sq::help {
 
-HelpStart StartHelp(const QStringList& args) {
+HelpStart StartHelp(const QStringList& args, const QString& channel) {
     HelpStart start;
     const HelpArgs parsed = ParseHelpArgs(args);
     switch (parsed.kind) {
@@ -25,8 +28,20 @@ HelpStart StartHelp(const QStringList& args) {
         start.exitStatus = 1;
         return start;
     }
+    const QString file = QFileInfo(parsed.file).absoluteFilePath();
+    if (!channel.isEmpty() && HandOver(channel, file, parsed.topic)) {
+        start.handedOver = true;
+        return start;
+    }
     start.window = std::make_unique<HelpWindow>();
-    start.window->open(parsed.file, parsed.topic);
+    start.window->open(file, parsed.topic);
+    if (!channel.isEmpty()) {
+        HelpWindow* window = start.window.get();
+        auto* listener = new HelpChannel(
+            [window](const QString& file, int topic) { window->showRequest(file, topic); }, window);
+        // Without the channel this viewer still works; the next request opens one more.
+        listener->listen(channel);
+    }
     return start;
 }
 

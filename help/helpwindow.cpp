@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -60,6 +62,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(findBar_);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(false);
+    browser_->viewport()->installEventFilter(this);
     browser_->setFocus();
 }
 
@@ -80,6 +83,7 @@ void HelpWindow::open(const QString& file, int topic) {
     file_ = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     // The file ends in .hlp, so say what it is rather than let the browser guess.
     browser_->setSource(file_, QTextDocument::HtmlResource);
+    keepLastTopicScrollable();
     const QString title = browser_->documentTitle().trimmed();
     setWindowTitle(title.isEmpty() ? DefaultTitle() : title);
     statusBar()->clearMessage();
@@ -100,6 +104,48 @@ void HelpWindow::open(const QString& file, int topic) {
 void HelpWindow::goHome() {
     if (!file_.isEmpty())
         browser_->setSource(file_, QTextDocument::HtmlResource);
+}
+
+void HelpWindow::showRequest(const QString& file, int topic) {
+    const QString problem = HelpFileProblem(file);
+    if (problem.isEmpty())
+        open(file, topic);
+    else
+        statusBar()->showMessage(problem);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+// The file ends with its last topic: without room after it, that topic's heading could never
+// be scrolled to the top as every other one is. A bottom margin of one view gives it that room.
+void HelpWindow::keepLastTopicScrollable() {
+    QTextFrame* root = browser_->document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    const int room = browser_->viewport()->height();
+    if (static_cast<int>(format.bottomMargin()) == room)
+        return;
+    format.setBottomMargin(room);
+    root->setFrameFormat(format);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_->viewport() && event->type() == QEvent::Resize)
+        keepLastTopicScrollable();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Esc closes the find bar when it is open, else the viewer, as it closes a dialog.
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (findBar_->isVisible())
+            findBar_->closeBar();
+        else
+            close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QString HelpWindow::statusText() const {

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class QAction;
+class QKeyEvent;
 class QTextBrowser;
 
 namespace sq::help {
@@ -22,6 +23,8 @@ public:
     // caller has checked that the file can be read.
     void open(const QString& file, int topic);
     void goHome();
+    // A later help request handed over to this viewer: file at topic, the window brought up.
+    void showRequest(const QString& file, int topic);
 
     QTextBrowser* browser() const { return browser_; }
     FindBar* findBar() const { return findBar_; }
@@ -30,8 +33,13 @@ public:
     QAction* homeAction() const { return home_; }
     QString statusText() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QUrl at(const QString& fragment) const;
+    void keepLastTopicScrollable();
     QAction* addNavigation(const QString& text, const QString& icon, const QKeySequence& key);
 
     QTextBrowser* browser_;

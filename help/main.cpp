@@ -1,4 +1,5 @@
 // sqhelp: the help viewer that Snapquit starts for its help file.
+#include "help/channel.h"
 #include "help/helpfile.h"
 #include "help/helpstart.h"
 
@@ -10,7 +11,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sqhelp"));
-    sq::help::HelpStart start = sq::help::StartHelp(QApplication::arguments().mid(1));
+    sq::help::HelpStart start =
+        sq::help::StartHelp(QApplication::arguments().mid(1), sq::help::ChannelName());
+    if (start.handedOver)
+        return 0;
     if (!start.window) {
         const QByteArray text = start.message.toLocal8Bit();
         if (start.exitStatus == 1)

@@ -159,6 +159,9 @@ public:
     virtual void setBusy(bool busy) = 0;
     virtual void beep() = 0;
     virtual void setTopmost(QWidget* window, bool topmost) = 0;
+    // Forgets a minimize that the desktop still keeps for a hidden window (one minimized once
+    // and restored by the window manager), so that its next showing is a normal one.
+    virtual void restoreWindow(QWidget* window) = 0;
 
     // Ends the process at once: no closing handlers, nothing stored.
     [[noreturn]] virtual void endProcess() = 0;

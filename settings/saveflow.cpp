@@ -1,9 +1,11 @@
 #include "settings/saveflow.h"
 
 #include "app/forms.h"
+#include "app/program.h"
 #include "app/tray.h"
 #include "commands/timed.h"
 #include "config/form3.h"
+#include "config/popupfrm.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -37,6 +39,12 @@ void restoreTimedSnapshot(Form3& f) {
 } // namespace
 
 void OpenConfigure() {
+    // Mid-edit the window is hidden behind the entry editor, which holds the focus: the editor
+    // comes to the front, and the snapshot taken when the window was opened stays for Cancel.
+    if (PopupFrm* editor = OpenPopupFrm()) {
+        ShowInFront(*editor);
+        return;
+    }
     Form3& f = form3();
     Ui::Form3& ui = f.ui;
     platform().setBusy(true);
@@ -46,9 +54,7 @@ void OpenConfigure() {
     f.OldHr = ui.Hr->text();
     f.OldMin = ui.Min->text();
     f.TimeCheck = QStringLiteral("1");
-    f.show();
-    f.raise();
-    f.activateWindow();
+    ShowInFront(f);
     platform().setBusy(false);
 }
 

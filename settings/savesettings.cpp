@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
@@ -103,7 +104,7 @@ bool SaveSettings() {
         platform().setBusy(false);
         if (window) {
             form3().ui.SqTab->setCurrentIndex(1);
-            form3().show();
+            ShowInFront(form3());
         }
         return false;
     }

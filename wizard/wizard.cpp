@@ -6,9 +6,10 @@
 #include "platform/platform.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace sq {
 
@@ -22,23 +23,14 @@ QPointer<Wizard>& openWindow() {
 const QChar kQuote = u'"';
 
 // The quoted path of this program, as the user types it into the shortcut, followed by tail.
-// A folder too long for the label is cut in its middle: a path has no blank to wrap at, and a
-// line wider than the label would run off its edge. The whole line is then the label's tool tip.
-QString QuotedProgram(QLabel& label, const QString& tail) {
-    const QString folder = platform().programDir();
+// Shown whole: the label wraps a long folder after its slashes, and the user can select and
+// copy it.
+QString QuotedProgram(const QString& tail) {
     const QString name = QStringLiteral("/") + platform().hostFileName(QStringLiteral("snapquit"));
-    const QFontMetrics fm(label.font());
-    // A little room to spare: the label's own layout rounds differently from one advance.
-    const int room = label.contentsRect().width() - 2;
-    const QString whole = kQuote + folder + name + kQuote + tail;
-    if (fm.horizontalAdvance(whole) <= room)
-        return whole;
-    label.setToolTip(whole);
-    const int rest = fm.horizontalAdvance(kQuote + name + kQuote + tail);
-    return kQuote + fm.elidedText(folder, Qt::ElideMiddle, room - rest) + name + kQuote + tail;
+    return kQuote + platform().programDir() + name + kQuote + tail;
 }
 
-QString PageText(Wizard& w, int page) {
+QString PageText(int page) {
     switch (page) {
     case 1:
         return QStringLiteral("First, right-click on the desktop (background).  From the popup "
@@ -46,7 +38,7 @@ QString PageText(Wizard& w, int page) {
     case 2:
         return QStringLiteral("Under 'Command line', type the location of your Snapquit file in "
                               "quotations.  I believe yours would be:\n\n") +
-               QuotedProgram(*w.ui.StepInfo, QString()) +
+               QuotedProgram(QString()) +
                QStringLiteral("\n(Yes, you DO want to type the quotation marks)");
     case 3:
         return QStringLiteral("You are now prompted to select a name for the shortcut.  Here, you "
@@ -61,7 +53,7 @@ QString PageText(Wizard& w, int page) {
                               "earlier.  After the last quotation mark, type the command line "
                               "argument you want to use.  If you want to go to MS-DOS Mode, you "
                               "would edit the line so it looked like: \n") +
-               QuotedProgram(*w.ui.StepInfo, QStringLiteral(" /D")) +
+               QuotedProgram(QStringLiteral(" /D")) +
                QStringLiteral("\nSee the help file for a full list of command line arguments.");
     case 6:
         return QStringLiteral("While you're at this Properties screen, you may change the icon "
@@ -69,6 +61,29 @@ QString PageText(Wizard& w, int page) {
                               "button.  When you are done, press the 'OK' button.");
     }
     return QString();
+}
+
+// The layout leaves the page text room for a short program folder. A long one wraps onto more
+// lines: the window grows by what the tallest page needs, once, so it keeps one size while the
+// user steps through the pages and no page loses its last line.
+void FitTallestPage(Wizard& w) {
+    QLabel& info = *w.ui.StepInfo;
+    int needed = info.height();
+    for (int page = 1; page <= 6; ++page) {
+        info.setText(PageText(page));
+        needed = std::max(needed, info.heightForWidth(info.width()));
+    }
+    info.setText(QString());
+    const int grow = needed - info.height();
+    if (grow <= 0)
+        return;
+    info.resize(info.width(), needed);
+    for (QWidget* below :
+         {static_cast<QWidget*>(w.ui.Line1), static_cast<QWidget*>(w.ui.Check1),
+          static_cast<QWidget*>(w.ui.Command1), static_cast<QWidget*>(w.ui.Command2),
+          static_cast<QWidget*>(w.ui.Command3)})
+        below->move(below->x(), below->y() + grow);
+    w.setFixedSize(w.width(), w.height() + grow);
 }
 
 } // namespace
@@ -82,6 +97,11 @@ Wizard::Wizard() {
     connect(ui.Command2, &QPushButton::clicked, this, &Wizard::Command2_Click);
     connect(ui.Command3, &QPushButton::clicked, this, &Wizard::Command3_Click);
     connect(ui.Check1, &QCheckBox::clicked, this, &Wizard::Check1_Click);
+    // The command line is there to be copied into the shortcut. Selecting takes the mouse or the
+    // keyboard once clicked, but no Tab stop: the tab order stays the buttons' and the box's.
+    ui.StepInfo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui.StepInfo->setFocusPolicy(Qt::ClickFocus);
+    FitTallestPage(*this);
     openWindow() = this;
 
     ui.Check1->setChecked(true);
@@ -132,6 +152,9 @@ void ShowWizard() {
         old->close();
     Wizard* w = new Wizard;
     w->show();
+    // The first stop of the tab order, "< &Back" being greyed on page 1; left to itself the
+    // focus lands on "Always On Top", where a Space would untick it.
+    w->ui.Command2->setFocus(Qt::OtherFocusReason);
     w->activateWindow();
     platform().setBusy(false);
 }
@@ -178,8 +201,7 @@ void ShowInfo(int wizNum) {
     else if (wizNum == 6)
         w->ui.Command2->setEnabled(false);
     w->ui.StepNum->setText(QString::number(wizNum) + u'.');
-    w->ui.StepInfo->setToolTip(QString());
-    w->ui.StepInfo->setText(PageText(*w, wizNum));
+    w->ui.StepInfo->setText(PageText(wizNum));
 }
 
 void SetTopmost(QWidget& window, bool topmost) {

@@ -1,6 +1,8 @@
 // LinuxPlatform: the clock, the screen, the pointer, the bell and window stacking.
 #include "platform/linux/linuxplatform.h"
 
+#include "platform/x11/windowstate.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
@@ -46,6 +48,14 @@ void LinuxPlatform::setTopmost(QWidget* window, bool topmost) {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     if (visible)
         window->show();
+}
+
+// Only a hidden window: a shown one's state belongs to the window manager, and Qt's own
+// setWindowState undoes a minimize that Qt still knows of.
+void LinuxPlatform::restoreWindow(QWidget* window) {
+    if (!window || !window->isWindow() || window->isVisible() || !window->internalWinId())
+        return;
+    x11::ForgetIconic(static_cast<uint32_t>(window->internalWinId()));
 }
 
 } // namespace sq

@@ -39,6 +39,7 @@ public:
     void setBusy(bool busy) override;
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
+    void restoreWindow(QWidget* window) override;
     [[noreturn]] void endProcess() override;
 
     // Tests put our programs (sqhelp) in a folder of their own; empty: the executable's folder.

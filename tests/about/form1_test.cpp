@@ -175,6 +175,20 @@ TEST_F(Form1Test, EnterIsOk) {
     EXPECT_TRUE(eventually([&] { return about.isNull(); }));
 }
 
+// Esc as on any dialog, pressed where the focus is: on a button, which leaves it to the window.
+TEST_F(Form1Test, EscClosesTheWindowAndTheProgramGoesOn) {
+    ASSERT_FALSE(startUp());
+    for (int button = 0; button < 2; ++button) {
+        QPointer<Form1> about = &open();
+        QWidget* focus = button == 0 ? about->ui.Command1 : about->ui.Command2;
+        EXPECT_FALSE(ends([&] { QTest::keyClick(focus, Qt::Key_Escape); })) << button;
+        EXPECT_EQ(OpenForm1(), nullptr) << button;
+        EXPECT_TRUE(eventually([&] { return about.isNull(); })) << button;
+        EXPECT_TRUE(p.iconShown);
+        EXPECT_TRUE(p.named("showHelp").empty());
+    }
+}
+
 TEST_F(Form1Test, EveryOpeningIsANewWindowWithTheFlagCleared) {
     QPointer<Form1> first = &open();
     first->Image3_DblClick();

@@ -33,15 +33,17 @@ TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
     shot.save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-upgraded.png");
 }
 
-TEST_F(WelcomeTest, ThanksAndEnterCloseTheWindow) {
-    for (int way = 0; way < 2; ++way) {
+TEST_F(WelcomeTest, ThanksEnterAndEscCloseTheWindow) {
+    for (int way = 0; way < 3; ++way) {
         showSQwindow("5b");
         QPointer<SQwindow> w = OpenSQwindow();
         ASSERT_TRUE(w);
         if (way == 0)
             QTest::mouseClick(w->ui.Command1, Qt::LeftButton);
-        else
+        else if (way == 1)
             QTest::keyClick(w, Qt::Key_Return);
+        else // where the focus is: on the button, which leaves Esc to the window
+            QTest::keyClick(w->ui.Command1, Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible()) << way;
         EXPECT_EQ(OpenSQwindow() == nullptr || !OpenSQwindow()->isVisible(), true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

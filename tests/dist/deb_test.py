@@ -95,7 +95,7 @@ class Package(unittest.TestCase):
 
     def test_depends_on_the_libraries_and_the_plugins(self):
         depends = {re.split(r'[ (]', d.strip())[0] for d in self.field('Depends').split(',')}
-        wanted = {'libqt6widgets6', 'libqt6dbus6', 'libqt6svg6', 'libxcb1',
+        wanted = {'libqt6widgets6', 'libqt6dbus6', 'libqt6network6', 'libqt6svg6', 'libxcb1',
                   owner('*/qt6/plugins/platforms/libqxcb.so'),
                   owner('*/qt6/plugins/iconengines/libqsvgicon.so')}
         self.assertLessEqual(wanted, depends)

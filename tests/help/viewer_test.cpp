@@ -138,6 +138,34 @@ TEST_F(HelpViewer, HomeShowsTheContents) {
     EXPECT_TRUE(anchorVisible(QStringLiteral("950")));
 }
 
+// The last topic's heading comes to the top of the view as every other one does, at the
+// opening size and in a taller window.
+TEST(HelpLastTopic, ScrollsItsHeadingToTheTop) {
+    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    QDir().mkpath(dir);
+    for (const int height : {480, 760}) {
+        sq::help::HelpWindow window;
+        window.resize(560, height);
+        window.open(kFile, 16);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTextBrowser* browser = window.browser();
+        const QRectF heading = anchorLine(browser->document(), QStringLiteral("16"));
+        ASSERT_FALSE(heading.isNull());
+        EXPECT_NEAR(heading.top(), browser->verticalScrollBar()->value(), 2.0) << height;
+        EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/help-16-%1.png").arg(height)));
+    }
+}
+
+TEST_F(HelpViewer, EscClosesTheViewer) {
+    open(18);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 class HelpFind : public HelpViewer {
 protected:
     void SetUp() override {
@@ -201,6 +229,16 @@ TEST_F(HelpFind, EscClosesTheBar) {
     QTest::keyClick(bar->edit(), Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(browser()->hasFocus());
+    EXPECT_TRUE(window.isVisible()) << "the first Esc is the bar's";
+}
+
+TEST_F(HelpFind, EscOnTheTextClosesTheOpenBarFirst) {
+    browser()->setFocus();
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 // A picture of the error topic, as a user opening it from an error message sees it.

@@ -2,6 +2,8 @@
 // in every way.
 #include "tests/popup/popupfixture.h"
 
+#include "settings/saveflow.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -254,6 +256,32 @@ TEST_P(PopupLeaving, BringsTheConfigureWindowBack) {
 INSTANTIATE_TEST_SUITE_P(Ways, PopupLeaving,
                          ::testing::Values(Way::Button, Way::Escape, Way::CloseBox,
                                            Way::EnterCreates));
+
+// The editor holds the focus while the Configure window steps aside: the menu's "Configure"
+// brings the editor forward, and the edit and the window's state stay as they were.
+TEST_F(PopupEditor, ConfigureWhileTheEditorIsOpenBringsTheEditorForward) {
+    for (int row : {-1, 1}) {
+        PopupFrm& editor = open(row);
+        editor.ui.PopupName->setText("Half typed");
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        const QString timeCheck = form3().TimeCheck;
+
+        OpenConfigure();
+
+        expectEditorOpen(row < 0 ? "add" : "mod");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor)) << row;
+        EXPECT_EQ(QApplication::activeWindow(), &editor) << row;
+        EXPECT_EQ(editor.ui.PopupName->text(), "Half typed");
+        EXPECT_EQ(form3().TimeCheck, timeCheck);
+        QPointer<PopupFrm> gone = &editor;
+        editor.Command2_Click();
+        expectEditorClosed();
+        EXPECT_TRUE(PopupEditor::gone(gone));
+    }
+}
 
 TEST_F(PopupEditor, AnyOtherCloseSimplyCloses) {
     QPointer<PopupFrm> watch(&open());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -214,6 +215,10 @@ void TestPlatform::beep() {
 
 void TestPlatform::setTopmost(QWidget*, bool topmost) {
     record("setTopmost", {topmost ? "1" : "0"});
+}
+
+void TestPlatform::restoreWindow(QWidget* window) {
+    record("restoreWindow", {window ? window->objectName() : QString()});
 }
 
 void TestPlatform::endProcess() {

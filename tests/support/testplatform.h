@@ -94,6 +94,7 @@ public:
     void setBusy(bool busy) override;
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
+    void restoreWindow(QWidget* window) override;
     [[noreturn]] void endProcess() override;
 
 private:

@@ -1,9 +1,13 @@
 // The six pages: their texts, the buttons on each, moving between them, and error 506.
 #include "tests/wizard/wizardfixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
-#include <QFontMetrics>
 #include <QPointer>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace sq {
 namespace {
@@ -106,41 +110,110 @@ TEST_F(WizardTest, EveryPageReadsAsWrittenWithThisProgramsPath) {
     EXPECT_TRUE(QDir::isAbsolutePath(p.programFolder()));
 }
 
-// A program folder longer than the label is wide.
+// Widest line of text laid out as a word-wrapped label of that width lays it out.
+int WidestLine(const QLabel& label, const QString& text) {
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(text);
+    doc.setTextWidth(label.contentsRect().width());
+    return static_cast<int>(std::ceil(doc.size().width()));
+}
+
+// The window's controls all inside it, and the page text above the line under it.
+void ExpectNothingClipped(Wizard& w, const QString& what) {
+    const QRect inside = w.rect();
+    for (QWidget* c : {static_cast<QWidget*>(w.ui.StepNum), static_cast<QWidget*>(w.ui.StepInfo),
+                       static_cast<QWidget*>(w.ui.Line1), static_cast<QWidget*>(w.ui.Check1),
+                       static_cast<QWidget*>(w.ui.Command1), static_cast<QWidget*>(w.ui.Command2),
+                       static_cast<QWidget*>(w.ui.Command3)})
+        EXPECT_TRUE(inside.contains(c->geometry()))
+            << what.toStdString() << " " << c->objectName().toStdString();
+    QLabel& info = *w.ui.StepInfo;
+    EXPECT_LE(info.heightForWidth(info.width()), info.height()) << what.toStdString();
+    EXPECT_LE(WidestLine(info, info.text()), info.contentsRect().width()) << what.toStdString();
+    EXPECT_LT(info.geometry().bottom(), w.ui.Line1->y()) << what.toStdString();
+}
+
+// A program folder longer than a line of the label: a per-user install under a long home.
 class DeepFolderPlatform : public TestPlatform {
 public:
     QString folder;
     QString programDir() override { return folder; }
 };
 
-TEST_F(WizardTest, AFolderTooLongForTheLabelIsCutInItsMiddle) {
+struct DeepFolder {
+    const char* name;
+    QString folder;
+};
+
+class DeepFolderTest : public WizardTest, public ::testing::WithParamInterface<DeepFolder> {};
+
+TEST_P(DeepFolderTest, PagesTwoAndFiveShowTheWholeLineToSelectAndNothingIsCut) {
     {
         DeepFolderPlatform deep;
-        deep.folder = "/home/someone/Applications/" + QString(60, 'x') + "/and/yet/more/" +
-                      QString(40, 'y') + "/bin";
+        deep.folder = GetParam().folder;
+        const QString program = '"' + deep.folder + "/snapquit\"";
         Wizard& w = open();
-        click(w.ui.Command2);
-        const QFontMetrics fm(w.ui.StepInfo->font());
-        const int room = w.ui.StepInfo->contentsRect().width();
-        const QString pathLine = w.ui.StepInfo->text().split('\n').value(2);
-        EXPECT_TRUE(pathLine.startsWith("\"/home/someone/")) << pathLine.toStdString();
-        EXPECT_TRUE(pathLine.endsWith("/bin/snapquit\"")) << pathLine.toStdString();
-        EXPECT_TRUE(pathLine.contains(QChar(0x2026))) << pathLine.toStdString();
-        EXPECT_LE(fm.horizontalAdvance(pathLine), room);
-        // The whole path is still there to read, in the tool tip.
-        EXPECT_EQ(w.ui.StepInfo->toolTip(), '"' + deep.folder + "/snapquit\"");
-        for (int k = 0; k < 3; ++k)
-            click(w.ui.Command2);
-        const QString targetLine = w.ui.StepInfo->text().split('\n').value(1);
-        EXPECT_TRUE(targetLine.endsWith("/bin/snapquit\" /D")) << targetLine.toStdString();
-        EXPECT_LE(fm.horizontalAdvance(targetLine), room);
-        EXPECT_EQ(w.ui.StepInfo->toolTip(), '"' + deep.folder + "/snapquit\" /D");
-        w.grab().save(QStringLiteral(SNAPQUIT_ARTIFACTS) + "/wizard-page5-longfolder.png");
-        click(w.ui.Command2);
-        EXPECT_EQ(w.ui.StepInfo->toolTip(), QString());
+        const QString folder = QStringLiteral(SNAPQUIT_ARTIFACTS);
+        QDir().mkpath(folder);
+        QApplication::setActiveWindow(&w);
+        for (int page = 1; page <= 6; ++page) {
+            if (page > 1)
+                click(w.ui.Command2);
+            const QString text = w.ui.StepInfo->text();
+            ExpectNothingClipped(w, QString("page %1").arg(page));
+            if (page != 2 && page != 5)
+                continue;
+            EXPECT_TRUE(text.contains(page == 2 ? program + "\n(Yes" : program + " /D\n"))
+                << page << " " << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << page;
+            EXPECT_TRUE(w.ui.StepInfo->toolTip().isEmpty()) << page;
+            EXPECT_TRUE(w.grab().save(
+                folder + QString("/wizard-page%1-%2.png").arg(page).arg(GetParam().name)));
+            // Selected and copied as a user does: a click into the text, then the keyboard.
+            EXPECT_EQ(w.ui.StepInfo->textInteractionFlags(),
+                      Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            QTest::mouseClick(w.ui.StepInfo, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::keyClick(w.ui.StepInfo, Qt::Key_A, Qt::ControlModifier);
+            // The label hands paragraphs out as U+2029; the clipboard gets line breaks.
+            EXPECT_EQ(w.ui.StepInfo->selectedText().replace(QChar::ParagraphSeparator, '\n'), text)
+                << page;
+            QTest::keyClick(w.ui.StepInfo, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(program)) << page;
+        }
+        // The window keeps one size from page to page, grown once for the tallest.
+        EXPECT_EQ(w.width(), 333);
+        EXPECT_GE(w.height(), 157);
         delete &w;
     }
     setPlatform(&p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DeepFolderTest,
+    ::testing::Values(
+        // About 120 characters, in folders of ordinary length.
+        DeepFolder{"longhome", "/home/maximiliane.mustermann-oberhauser/.local/share/applications/"
+                               "snapquit-5.1.0/libexec/snapquit/bin/release/x86_64"},
+        // Blanks in the folder names, as on a mounted stick.
+        DeepFolder{"blanks", "/media/someone/USB STICK 64GB/Portable Programs/Snapquit Tray "
+                             "Utility/version 5.1.0 for Linux/libexec/snapquit"}),
+    [](const ::testing::TestParamInfo<DeepFolder>& info) { return std::string(info.param.name); });
+
+TEST_F(WizardTest, OpensWithTheFocusOnNextSoSpaceTurnsThePage) {
+    Wizard& w = open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.ui.Command2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(w.page, 2);
+    EXPECT_TRUE(w.ui.Check1->isChecked());
+    // The text takes the focus only when clicked: Tab still goes from button to button.
+    EXPECT_FALSE(w.ui.StepInfo->focusPolicy() & Qt::TabFocus);
 }
 
 class PageOutOfRangeTest : public WizardTest, public ::testing::WithParamInterface<int> {};

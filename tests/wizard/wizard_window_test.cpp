@@ -1,6 +1,10 @@
 // The wizard window: how it opens, "Always On Top", closing, and how each page looks.
 #include "tests/wizard/wizardfixture.h"
 
+#include "settings/saveflow.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPointer>
 
@@ -129,6 +133,68 @@ TEST_F(WizardTest, EveryPageFitsItsLabelAndIsKeptAsAScreenshot) {
         EXPECT_TRUE(w.grab().save(folder + QString("/wizard-page%1.png").arg(page))) << page;
     }
 }
+
+} // namespace
+} // namespace sq
+
+namespace sq {
+namespace {
+
+// How the user left the Configure window after the wizard, and how it is asked for again.
+enum class Left { StillMinimized, ClosedMinimized, RestoredAndClosed, Restored };
+enum class Again { MenuConfigure, SaveWarningAnsweredNo };
+
+struct Reopening {
+    const char* name;
+    Left left;
+    Again again;
+};
+
+class ConfigureAfterTheWizard : public WizardTest,
+                                public ::testing::WithParamInterface<Reopening> {};
+
+TEST_P(ConfigureAfterTheWizard, ComesBackNormalRaisedAndWithTheFocus) {
+    const Reopening& c = GetParam();
+    Form3& configure = form3();
+    Wizard& w = open();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(OpenWizard(), nullptr);
+    ASSERT_TRUE(configure.isMinimized());
+    // The window manager's restore reaches the window as a state change.
+    if (c.left == Left::RestoredAndClosed || c.left == Left::Restored)
+        configure.setWindowState(Qt::WindowNoState);
+    if (c.left == Left::ClosedMinimized || c.left == Left::RestoredAndClosed)
+        configure.close();
+    ASSERT_EQ(configure.isVisible(), c.left == Left::StillMinimized || c.left == Left::Restored);
+
+    p.calls.clear();
+    if (c.again == Again::MenuConfigure) {
+        OpenConfigure();
+    } else {
+        // No gesture opens the menu: Save warns, and No brings the window back.
+        for (QComboBox* list : {configure.ui.l1combo, configure.ui.l2combo, configure.ui.r1combo,
+                                configure.ui.r2combo})
+            list->setCurrentIndex(0);
+        configure.savebutt_Click();
+        ASSERT_EQ(p.boxTexts().size(), 1);
+    }
+    EXPECT_TRUE(configure.isVisible()) << c.name;
+    EXPECT_FALSE(configure.isMinimized()) << c.name;
+    EXPECT_FALSE(configure.windowState() & Qt::WindowMinimized) << c.name;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&configure)) << c.name;
+    EXPECT_EQ(QApplication::activeWindow(), &configure) << c.name;
+    EXPECT_EQ(p.busyDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ConfigureAfterTheWizard,
+    ::testing::Values(
+        Reopening{"MenuWhileStillMinimized", Left::StillMinimized, Again::MenuConfigure},
+        Reopening{"MenuAfterClosingItMinimized", Left::ClosedMinimized, Again::MenuConfigure},
+        Reopening{"MenuAfterRestoringAndClosing", Left::RestoredAndClosed, Again::MenuConfigure},
+        Reopening{"SaveWarningAnsweredNo", Left::Restored, Again::SaveWarningAnsweredNo}),
+    [](const ::testing::TestParamInfo<Reopening>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sq
