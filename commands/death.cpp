@@ -126,6 +126,9 @@ void Death::Command1_Click() {
         form3().ShutdownTimer.stop();
         form3().IconTimer.stop();
     }
+    // The fresh copy is a plain start, which ends quietly while a copy holds the session's
+    // icon: this one gives it up first, as it ends right after.
+    platform().releaseSessionIcon();
     StartOwnProgramAndEnd(QStringLiteral("snapquit"), {}, QStringLiteral("Command1Death(mod)[1]"));
 }
 

@@ -170,12 +170,14 @@ TEST_F(DeathTest, CancelStartsAFreshCopyAndEndsThisOne) {
     ASSERT_FALSE(passAt(death, 113));
     ASSERT_EQ(caption(), "7 seconds");
     p.calls.clear();
+    ASSERT_TRUE(p.holdsSessionIcon);
 
     EXPECT_TRUE(ends([&] { death.Command1_Click(); }));
     const auto starts = p.named("startProgram");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].args, (QStringList{snapquit, QString::number(Show::Normal)}))
         << "no arguments, shown normally";
+    EXPECT_FALSE(p.claimHeldAtLastStart) << "the fresh copy, a plain start, would end at once";
     EXPECT_FALSE(ran());
     EXPECT_FALSE(death.Timer1.isActive());
     EXPECT_FALSE(form3().ShutdownTimer.isActive());
