@@ -1,6 +1,8 @@
 #include "app/sqwindow.h"
 #include "tests/support/appfixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <QWhatsThis>
 
@@ -20,6 +22,47 @@ TEST_F(WelcomeTest, TheMarkBlinksOnEachTick) {
     EXPECT_NE(w->ui.Label1->isVisible(), first);
     w->Timer1_Timer();
     EXPECT_EQ(w->ui.Label1->isVisible(), first);
+}
+
+// Where the window manager draws no "?", the window carries its own at its top right, and the
+// red mark points up at it; the button enters help mode as the title bar's would.
+TEST_F(WelcomeTest, WithoutTheTitleBarsButtonTheMarkPointsAtTheWindowsOwn) {
+    for (bool titleBar : {true, false}) {
+        p.helpInTitleBar = titleBar;
+        showSQwindow("wel");
+        QPointer<SQwindow> w = OpenSQwindow();
+        ASSERT_TRUE(w);
+        auto* b = w->findChild<QAbstractButton*>("whatsbutt");
+        if (titleBar) {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_EQ(w->size(), QSize(335, 362)) << "the design";
+        } else {
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible());
+            const QRect r = b->geometry();
+            EXPECT_GE(r.left(), w->width() / 2) << "at the right";
+            EXPECT_LE(w->width() - 1 - r.right(), 24);
+            EXPECT_LE(r.top(), 4) << "at the top";
+            // The mark's glyph sits right under the button, centred on it, inside the window.
+            const QLabel* mark = w->ui.Label1;
+            EXPECT_NEAR(mark->geometry().center().x(), r.center().x(), 2);
+            EXPECT_GE(mark->y() + 2, r.bottom()) << "under the button";
+            EXPECT_GE(mark->y(), 0);
+            EXPECT_GE(w->ui.Image1->y(), r.bottom()) << "the logo below it";
+            EXPECT_EQ(w->size(), QSize(335, 362 + w->ui.Image1->y() - 8));
+            EXPECT_GE(w->ui.Command1->geometry().bottom(), w->height() - 12);
+
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+            QTest::mouseClick(w->ui.message, Qt::LeftButton);
+            EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+            ASSERT_EQ(p.named("showHelp").size(), 1u);
+            EXPECT_EQ(p.named("showHelp")[0].args.value(1), "500");
+            w->grab().toImage().save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-help-button.png");
+        }
+        delete w;
+    }
 }
 
 TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
