@@ -1,5 +1,6 @@
 #include "app/sqwindow.h"
 #include "tests/support/appfixture.h"
+#include "tests/support/artifacts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -59,7 +60,7 @@ TEST_F(WelcomeTest, WithoutTheTitleBarsButtonTheMarkPointsAtTheWindowsOwn) {
             EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
             ASSERT_EQ(p.named("showHelp").size(), 1u);
             EXPECT_EQ(p.named("showHelp")[0].args.value(1), "500");
-            w->grab().toImage().save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-help-button.png");
+            w->grab().toImage().save(ArtifactsDir() + "/welcome-help-button.png");
         }
         delete w;
     }
@@ -73,7 +74,7 @@ TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
     EXPECT_EQ(w->x(), static_cast<int>(1280 / 2.0 - w->width() / 2.0));
     EXPECT_EQ(w->y(), static_cast<int>(800 / 2.0 - w->height() / 2.0));
     QImage shot = w->grab().toImage();
-    shot.save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-upgraded.png");
+    shot.save(ArtifactsDir() + "/welcome-upgraded.png");
 }
 
 TEST_F(WelcomeTest, ThanksAndEnterCloseTheWindow) {

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "config/contexthelp.h"
+#include "tests/support/artifacts.h"
 
 #include <QTest>
 #include <QWhatsThis>
@@ -127,6 +128,11 @@ TEST_F(InWindowHelpButton, TheHowToAndPopupMenuPagesCarryOneAtTheirTopRight) {
                     << w->objectName().toStdString() << " under the button";
             }
         }
+
+        const QString shot = ArtifactsDir() + QStringLiteral("/configure-%1-help-button.png")
+                                                  .arg(page.tab == 0 ? QStringLiteral("howto")
+                                                                     : QStringLiteral("popup"));
+        EXPECT_TRUE(f().grab().save(shot));
 
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << page.tab;

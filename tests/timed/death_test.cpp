@@ -2,6 +2,7 @@
 #include "tests/timed/timedfixture.h"
 
 #include "commands/commands.h"
+#include "tests/support/artifacts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,8 +56,7 @@ TEST_F(DeathTest, IsAFixedCentredWindowNamingTheCommand) {
     ShowDeath();
     EXPECT_EQ(OpenDeath(), &death) << "one countdown window at a time";
 
-    QDir().mkpath(SNAPQUIT_ARTIFACTS);
-    EXPECT_TRUE(death.grab().save(SNAPQUIT_ARTIFACTS "/death.png"));
+    EXPECT_TRUE(death.grab().save(ArtifactsDir() + "/death.png"));
 }
 
 TEST_F(DeathTest, APositionOutsideTheListKeepsWorking) {

@@ -1,4 +1,5 @@
 // The six pages: their texts, the buttons on each, moving between them, and error 506.
+#include "tests/support/artifacts.h"
 #include "tests/wizard/wizardfixture.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ TEST_F(WizardTest, AFolderTooLongForTheLabelIsCutInItsMiddle) {
         EXPECT_TRUE(targetLine.endsWith("/bin/snapquit\" /D")) << targetLine.toStdString();
         EXPECT_LE(fm.horizontalAdvance(targetLine), room);
         EXPECT_EQ(w.ui.StepInfo->toolTip(), '"' + deep.folder + "/snapquit\" /D");
-        w.grab().save(QStringLiteral(SNAPQUIT_ARTIFACTS) + "/wizard-page5-longfolder.png");
+        w.grab().save(ArtifactsDir() + "/wizard-page5-longfolder.png");
         click(w.ui.Command2);
         EXPECT_EQ(w.ui.StepInfo->toolTip(), QString());
         delete &w;
