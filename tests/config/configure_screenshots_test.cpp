@@ -34,6 +34,12 @@ TEST_F(ConfigureTest, SavesAPictureOfEveryPageWithTheDefaults) {
             dir + "/configure-" + QString::fromLatin1(design::kPages[i].file) + ".png";
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
     }
+    // The Timed tab's longest entry, as the list shows it once chosen.
+    ui().SqTab->setCurrentIndex(4);
+    ui().TimeEnabled->click();
+    ui().TimeCombo->setCurrentText("restart in MS-DOS");
+    ASSERT_EQ(ui().TimeCombo->currentText(), "restart in MS-DOS");
+    EXPECT_TRUE(f().grab().save(dir + "/configure-timed-msdos.png"));
     EXPECT_EQ(items(ui().l1combo).size(), 6);
 }
 
