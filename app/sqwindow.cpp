@@ -89,13 +89,16 @@ void SQwindow::makeRoomForHelpButton() {
     QAbstractButton* button = ContextHelpButton(this);
     if (!button)
         return;
-    constexpr int kStrip = kContextHelpButtonSize + 6;
+    constexpr int kStrip = kContextHelpButtonSize + 10;
+    constexpr int kTop = 2;
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != button)
             w->move(w->x(), w->y() + kStrip);
     setFixedSize(width(), height() + kStrip);
-    button->move(ui.Label1->geometry().center().x() - button->width() / 2 + 1,
-                 (kStrip - button->height()) / 2);
+    button->move(ui.Label1->geometry().center().x() - button->width() / 2 + 1, kTop);
+    // The glyph sits a few pixels below the top of its label: the whole mark then shows between
+    // the button and the logo.
+    ui.Label1->move(ui.Label1->x(), button->geometry().bottom() - 2);
 }
 
 void SQwindow::Command1_Click() {

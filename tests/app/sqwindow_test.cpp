@@ -47,8 +47,8 @@ TEST_F(WelcomeTest, WithoutTheTitleBarsButtonTheMarkPointsAtTheWindowsOwn) {
             // The mark's glyph sits right under the button, centred on it, inside the window.
             const QLabel* mark = w->ui.Label1;
             EXPECT_NEAR(mark->geometry().center().x(), r.center().x(), 2);
-            EXPECT_GE(mark->y() + 2, r.bottom()) << "under the button";
-            EXPECT_GE(mark->y(), 0);
+            EXPECT_GE(mark->y(), r.bottom() - 3) << "under the button";
+            EXPECT_LE(mark->geometry().bottom(), w->ui.Image1->y()) << "clear of the logo";
             EXPECT_GE(w->ui.Image1->y(), r.bottom()) << "the logo below it";
             EXPECT_EQ(w->size(), QSize(335, 362 + w->ui.Image1->y() - 8));
             EXPECT_GE(w->ui.Command1->geometry().bottom(), w->height() - 12);
