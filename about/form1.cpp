@@ -1,6 +1,7 @@
 #include "about/form1.h"
 
 #include "about/about.h"
+#include "app/accessible.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
@@ -25,6 +26,7 @@ Form1::Form1() {
     ui.Label3->setText(QStringLiteral("version 5.10s for Windows 95"));
     ui.Label7->setText(BuildDateText(__DATE__));
     ui.Label10->setText(SupportAddress());
+    MakeAccessible(this);
     // Labels have no double-click signal: the window watches its two pictures.
     ui.Image3->installEventFilter(this);
     ui.Image1->installEventFilter(this);

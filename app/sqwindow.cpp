@@ -1,5 +1,6 @@
 #include "app/sqwindow.h"
 
+#include "app/accessible.h"
 #include "app/pictures.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
@@ -8,6 +9,7 @@
 #include "config/contexthelp.h"
 #include "platform/platform.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -67,7 +69,6 @@ SQwindow::SQwindow() {
     setWindowIcon(pictures::TwoSizes(QStringLiteral("handshake")));
     ui.message->setText(QStringLiteral("You should not see this message.  Please contact ") +
                         SupportAddress());
-    PlaceInMiddle(*this);
     ui.Image1->setPixmap(taskBarMenu().SQpic);
     connect(ui.Command1, &QPushButton::clicked, this, &SQwindow::Command1_Click);
     Timer1.setInterval(1000);
@@ -76,7 +77,28 @@ SQwindow::SQwindow() {
     // The "?" the welcome text points at, and Shift+F1: a click then opens topic 500.
     setProperty("helpContext", 500);
     InstallContextHelp(this);
+    MakeAccessible(this);
+    makeRoomForHelpButton();
+    PlaceInMiddle(*this);
     platform().setBusy(false);
+}
+
+// Without a "?" in the title bar the window carries its own above the logo, in a strip of its
+// own, and the red mark moves down with the rest so that it points up at that button.
+void SQwindow::makeRoomForHelpButton() {
+    QAbstractButton* button = ContextHelpButton(this);
+    if (!button)
+        return;
+    constexpr int kStrip = kContextHelpButtonSize + 10;
+    constexpr int kTop = 2;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != button)
+            w->move(w->x(), w->y() + kStrip);
+    setFixedSize(width(), height() + kStrip);
+    button->move(ui.Label1->geometry().center().x() - button->width() / 2 + 1, kTop);
+    // The glyph sits a few pixels below the top of its label: the whole mark then shows between
+    // the button and the logo.
+    ui.Label1->move(ui.Label1->x(), button->geometry().bottom() - 2);
 }
 
 void SQwindow::Command1_Click() {

@@ -20,6 +20,9 @@ public:
     Ui::SQwindow ui;
     QTimer Timer1;
 
+private:
+    void makeRoomForHelpButton();
+
 protected:
     // "Thanks!" is the default button: Enter presses it, as in a dialog.
     void keyPressEvent(QKeyEvent* event) override;

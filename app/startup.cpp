@@ -62,6 +62,12 @@ void StartUp(TaskBarMenu& tbm) {
         platform().setBusy(false);
         return;
     }
+    // One icon per session: a plain start (the autostart entry, the menu) where a copy already
+    // has its icon ends quietly; a switch still does its work.
+    if (!platform().claimSessionIcon() && !IsCommandSwitch(CommandLineText())) {
+        platform().setBusy(false);
+        EndProgram();
+    }
     FillTrayRecord(tbm, "Snapquit - Loading");
     // A refused icon is not looked at: the program runs on without one.
     AddIcon();

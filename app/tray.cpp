@@ -15,8 +15,12 @@ bool AddIcon() {
 bool ModifyIcon() {
     return platform().notifyIcon(NIM::Modify, TrayRecord());
 }
+// Without its icon the copy no longer stands for the session's: a plain start may show one
+// again (after "/C", say).
 bool RemoveIcon() {
-    return platform().notifyIcon(NIM::Delete, TrayRecord());
+    const bool removed = platform().notifyIcon(NIM::Delete, TrayRecord());
+    platform().releaseSessionIcon();
+    return removed;
 }
 
 void EndProgram() {

@@ -33,6 +33,9 @@ void RunCommand(int code, int mode);
 [[noreturn]] void StartOwnProgramAndEnd(const QString& base, const QStringList& args,
                                         const QString& tag);
 
+// The command line is one of the switches RunCommand carries out ("/S", "/c" ...).
+bool IsCommandSwitch(const QString& line);
+
 // The companion's switch for a code it carries out ("/S", "/R", "/D", "/W"); empty otherwise.
 QString CompanionSwitch(int code);
 

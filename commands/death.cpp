@@ -1,5 +1,6 @@
 #include "commands/death.h"
 
+#include "app/accessible.h"
 #include "app/forms.h"
 #include "app/program.h"
 #include "commands/commands.h"
@@ -64,6 +65,7 @@ Death::Death() {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
+    MakeAccessible(this);
     connect(ui.Command1, &QPushButton::clicked, this, &Death::Command1_Click);
     connect(&Timer1, &QTimer::timeout, this, &Death::Timer1_Timer);
     Form_Load();
@@ -126,6 +128,9 @@ void Death::Command1_Click() {
         form3().ShutdownTimer.stop();
         form3().IconTimer.stop();
     }
+    // The fresh copy is a plain start, which ends quietly while a copy holds the session's
+    // icon: this one gives it up first, as it ends right after.
+    platform().releaseSessionIcon();
     StartOwnProgramAndEnd(QStringLiteral("snapquit"), {}, QStringLiteral("Command1Death(mod)[1]"));
 }
 

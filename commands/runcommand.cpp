@@ -41,6 +41,14 @@ constexpr std::array<Switch, 16> kSwitches{{
     {"/c", kConfigure},
 }};
 
+// The code of the switch the line is, kConfigure for "/C"; 0 when it is none.
+int switchCode(const QString& line) {
+    for (const Switch& s : kSwitches)
+        if (line == QLatin1String(s.text))
+            return s.code;
+    return 0;
+}
+
 QString confirmation(int code) {
     switch (code) {
     case Code::Shutdown:
@@ -112,17 +120,14 @@ QString CompanionSwitch(int code) {
     }
 }
 
+bool IsCommandSwitch(const QString& line) {
+    return switchCode(line) != 0;
+}
+
 void RunCommand(int code, int mode) {
     int command = code;
     if (code == Code::FromCommandLine) {
-        const QString line = CommandLineText();
-        command = 0;
-        for (const Switch& s : kSwitches) {
-            if (line == QLatin1String(s.text)) {
-                command = s.code;
-                break;
-            }
-        }
+        command = switchCode(CommandLineText());
         if (command == 0)
             return;
     } else if (code != Code::Shutdown && code != Code::Reboot && code != Code::Logoff &&

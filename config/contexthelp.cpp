@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QToolButton>
 #include <QWhatsThis>
 #include <QWidget>
 
@@ -48,7 +49,57 @@ private:
     QWidget* window_;
 };
 
+// Keeps the button at the page's top right whatever size the page is given.
+class TopRight : public QObject {
+public:
+    TopRight(QWidget* page, QWidget* button) : QObject(button), button_(button) {
+        page->installEventFilter(this);
+        place(page);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            place(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void place(const QWidget* page) {
+        constexpr int kMargin = 3;
+        button_->move(page->width() - button_->width() - kMargin, kMargin);
+    }
+    QWidget* button_;
+};
+
+void enterContextHelp() {
+    if (!QWhatsThis::inWhatsThisMode())
+        QWhatsThis::enterWhatsThisMode();
+}
+
 } // namespace
+
+QAbstractButton* ContextHelpButton(QWidget* parent) {
+    if (platform().titleBarHelpButton())
+        return nullptr;
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("whatsbutt"));
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(QStringLiteral("What's This?"));
+    button->setAccessibleName(QStringLiteral("What's This?"));
+    button->setFocusPolicy(Qt::NoFocus); // the title bar's button takes no focus either
+    button->setFixedSize(kContextHelpButtonSize, kContextHelpButtonSize);
+    QObject::connect(button, &QToolButton::clicked, button, enterContextHelp);
+    button->show();
+    return button;
+}
+
+QAbstractButton* AddContextHelpButton(QWidget* page) {
+    QAbstractButton* button = ContextHelpButton(page);
+    if (button)
+        new TopRight(page, button);
+    return button;
+}
 
 int ContextHelpTopic(const QWidget* w) {
     for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -64,10 +115,7 @@ void InstallContextHelp(QWidget* window) {
     new ContextHelp(window);
     auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, [] {
-        if (!QWhatsThis::inWhatsThisMode())
-            QWhatsThis::enterWhatsThisMode();
-    });
+    QObject::connect(shortcut, &QShortcut::activated, window, enterContextHelp);
 }
 
 } // namespace sq

@@ -1,5 +1,6 @@
 #include "config/form3.h"
 
+#include "app/accessible.h"
 #include "app/program.h"
 #include "commands/reporterror.h"
 #include "config/contexthelp.h"
@@ -57,6 +58,10 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
 
     connectHandlers();
     InstallContextHelp(this);
+    MakeAccessible(this);
+    // The two pages whose texts send the user to the "?" at the window's top right.
+    AddContextHelpButton(ui.SqTab->widget(0));
+    AddContextHelpButton(ui.SqTab->widget(2));
 }
 
 Form3::~Form3() = default;

@@ -9,8 +9,9 @@
 namespace sq {
 
 namespace {
-const QString kIconFilter =
-    QStringLiteral("Windows Icons (*.ico, *.icn)|*.ico;*.icn|All Files (*.*)|*.*");
+// The classic filter, with the picture types Linux icons come in beside the Windows ones.
+const QString kIconFilter = QStringLiteral(
+    "Windows Icons (*.ico, *.icn)|*.ico;*.icn;*.png;*.svg;*.xpm|All Files (*.*)|*.*");
 constexpr int kIconDialogFlags = 4100; // the file must exist; no read-only box
 } // namespace
 

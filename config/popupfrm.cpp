@@ -1,5 +1,6 @@
 #include "config/popupfrm.h"
 
+#include "app/accessible.h"
 #include "app/forms.h"
 #include "app/program.h"
 #include "config/contexthelp.h"
@@ -82,6 +83,7 @@ PopupFrm::PopupFrm() {
     connect(&Timer1, &QTimer::timeout, this, &PopupFrm::Timer1_Timer);
     Timer1.start();
     InstallContextHelp(this);
+    MakeAccessible(this);
 }
 
 void PopupFrm::Form_Load() {

@@ -155,6 +155,15 @@ public:
     virtual double secondsAfterMidnight() = 0;
     virtual std::pair<int, int> hourMinute() = 0;
 
+    // One icon per session (the same user on the same display): true when no other copy of the
+    // program holds the session's icon, and this copy holds it from then on, until
+    // releaseSessionIcon or its end. Where the session cannot be told, true.
+    virtual bool claimSessionIcon() = 0;
+    virtual void releaseSessionIcon() = 0;
+    // True when the window manager draws the title bar's context-help ("?") button for windows
+    // that ask for one; where it does not, those windows carry a button of their own.
+    virtual bool titleBarHelpButton() = 0;
+
     virtual QSize screenSize() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void beep() = 0;

@@ -13,7 +13,7 @@ struct SettingsCopy;
 void LoadEntriesIntoLists(const SettingsCopy& c);
 // Every control of the Configure window that holds a setting, from the copy; a custom icon that
 // cannot be read is reported (501) and leaves red selected.
-void LoadIntoForm3(const SettingsCopy& c);
+void LoadIntoForm3(SettingsCopy& c);
 // The user entries of the popup menu, named and shown as the copy's slots say.
 void ShowMenuEntries(const SettingsCopy& c);
 

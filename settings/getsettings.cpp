@@ -41,7 +41,14 @@ bool readAll(SettingsCopy& c) {
     return true;
 }
 
-void reportUnreadableIcon(const QString& path) {
+// Once a run for one file: the load that meets it again (the window built later, a Cancel) shows
+// red without a second box.
+void reportUnreadableIcon(SettingsCopy& c, const QString& path) {
+    if (c.reportedIcon == path)
+        return;
+    c.reportedIcon = path;
+    if (form3Loaded())
+        form3().hide();
     platform().setBusy(false);
     ReportError(QStringLiteral("501"), IconFileMessage(path), QStringLiteral("GetSettings[91]"),
                 QStringLiteral("u"));
@@ -72,7 +79,7 @@ void ShowMenuEntries(const SettingsCopy& c) {
     }
 }
 
-void LoadIntoForm3(const SettingsCopy& c) {
+void LoadIntoForm3(SettingsCopy& c) {
     Form3& f = form3();
     Ui::Form3& ui = f.ui;
     LoadEntriesIntoLists(c);
@@ -90,15 +97,13 @@ void LoadIntoForm3(const SettingsCopy& c) {
     SelectColour(c.value("sqiconstr"));
     if (!ui.cust->isChecked())
         return;
-    f.custfile = c.customIconPath;
-    // No path is known at a start, since it has no key: the icon is red then, as after a file
-    // that cannot be read, but without an error box for something the user did not do.
+    f.custfile = c.value(kCustomIconKey);
+    // A store written before the path had its key names no file: red then, as after a file that
+    // cannot be read, but without an error box for something the user did not do.
     if (!f.custfile.isEmpty() && ShowCustomIcon())
         return;
-    if (!f.custfile.isEmpty()) {
-        f.hide();
-        reportUnreadableIcon(f.custfile);
-    }
+    if (!f.custfile.isEmpty())
+        reportUnreadableIcon(c, f.custfile);
     ui.custpic->hide();
     ui.nocustpic->show();
     ui.red->setChecked(true);
@@ -108,17 +113,16 @@ void LoadIntoForm3(const SettingsCopy& c) {
 namespace {
 
 // The tray picture the copy names while no window holds the settings, with the same fallback to
-// red as a load into the window; a file that failed is forgotten, so the window built later does
-// not report it a second time.
+// red as a load into the window.
 QIcon storedPicture(SettingsCopy& c) {
     const QString colour = c.value("sqiconstr");
     if (colour != QLatin1String("cust"))
         return ColourPicture(colour);
-    if (!c.customIconPath.isEmpty()) {
-        if (LoadCustomIcon(c.customIconPath))
+    const QString path = c.value(kCustomIconKey);
+    if (!path.isEmpty()) {
+        if (LoadCustomIcon(path))
             return CustomIcon();
-        reportUnreadableIcon(c.customIconPath);
-        c.customIconPath.clear();
+        reportUnreadableIcon(c, path);
     }
     return ColourPicture(QStringLiteral("red"));
 }

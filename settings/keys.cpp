@@ -12,17 +12,18 @@ QStringList numbered(const QString& prefix) {
 } // namespace
 
 const QStringList& LoadOrder() {
-    static const QStringList order =
-        QStringList{"sqwinstr", "sqiconstr", "sqverstr", "sqmsdosstr", "sqprompt", "sqssstr"} +
-        kGestureKeys + numbered("sqpop") + numbered("sqcom") + QStringList{"sqhelpmnustr"};
+    static const QStringList order = QStringList{"sqwinstr",   "sqiconstr", "sqcuststr", "sqverstr",
+                                                 "sqmsdosstr", "sqprompt",  "sqssstr"} +
+                                     kGestureKeys + numbered("sqpop") + numbered("sqcom") +
+                                     QStringList{"sqhelpmnustr"};
     return order;
 }
 
 const QStringList& SaveOrder() {
     static const QStringList order =
         numbered("sqpop") + numbered("sqcom") +
-        QStringList{"sqwinstr", "sqiconstr", "sqmsdosstr", "sqprompt", "sqssstr"} + kGestureKeys +
-        QStringList{"sqhelpmnustr"};
+        QStringList{"sqwinstr", "sqiconstr", "sqcuststr", "sqmsdosstr", "sqprompt", "sqssstr"} +
+        kGestureKeys + QStringList{"sqhelpmnustr"};
     return order;
 }
 

@@ -18,7 +18,7 @@ constexpr int kSlots = 5;
 
 // The keys the load reads, in its order.
 const QStringList& LoadOrder();
-// The twenty keys the save writes, in its order.
+// The keys the save writes, in its order: the classic twenty and sqcuststr.
 const QStringList& SaveOrder();
 
 // The default popup-menu entries.
@@ -35,11 +35,17 @@ inline constexpr int kDefaultGestures[4] = {0, 5, 1, 0};
 inline const QStringList kGestureKeys = {QStringLiteral("sql1str"), QStringLiteral("sql2str"),
                                          QStringLiteral("sqr1str"), QStringLiteral("sqr2str")};
 
-// The in-memory copy of the settings, with the two values that have no key.
+// The custom tray icon's file, stored beside its colour "cust" so that the choice survives a
+// restart; empty in stores written before it existed.
+inline const QString kCustomIconKey = QStringLiteral("sqcuststr");
+
+// The in-memory copy of the settings, with the value that has no key.
 struct SettingsCopy {
     std::map<QString, QString> values;
-    QString customIconPath;
     QString splash;
+    // A custom icon file that could not be read and was reported: said once a run, not at every
+    // load that meets it again.
+    QString reportedIcon;
     bool loaded = false;  // read from the store at least once
     QString oldver = "0"; // version marker the load leaves for start-up
     QString value(const QString& key) const;

@@ -51,7 +51,7 @@ void defaultsIntoCopy(SettingsCopy& c) {
     c.values["sqprompt"] = QStringLiteral("n");
     c.values["sqhelpmnustr"] = QStringLiteral("1");
     c.splash = QStringLiteral("y");
-    c.customIconPath.clear();
+    c.values[kCustomIconKey].clear();
 }
 
 } // namespace

@@ -45,8 +45,7 @@ void collect(SettingsCopy& c) {
     const QString colour = SelectedColour();
     if (!colour.isEmpty())
         c.values["sqiconstr"] = colour;
-    if (ui.cust->isChecked())
-        c.customIconPath = f.custfile;
+    c.values[kCustomIconKey] = ui.cust->isChecked() ? f.custfile : QString();
     const QList<QComboBox*> lists = GestureLists();
     for (int g = 0; g < lists.size(); ++g)
         c.values[kGestureKeys[g]] = gestureValue(lists[g], c.value(kGestureKeys[g]));

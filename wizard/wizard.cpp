@@ -1,5 +1,6 @@
 #include "wizard/wizard.h"
 
+#include "app/accessible.h"
 #include "app/forms.h"
 #include "commands/reporterror.h"
 #include "config/form3.h"
@@ -93,6 +94,7 @@ Wizard::Wizard() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    MakeAccessible(this);
     connect(ui.Command1, &QPushButton::clicked, this, &Wizard::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &Wizard::Command2_Click);
     connect(ui.Command3, &QPushButton::clicked, this, &Wizard::Command3_Click);

@@ -1,7 +1,8 @@
-// LinuxPlatform: the clock, the screen, the pointer, the bell and window stacking.
+// LinuxPlatform: the clock, the screen, the pointer, the bell, window stacking and decoration.
 #include "platform/linux/linuxplatform.h"
 
 #include "platform/x11/windowstate.h"
+#include "platform/x11/wm.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,6 +35,11 @@ void LinuxPlatform::setBusy(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+// Asked of the window manager running now; Wayland compositors draw no "?" at all.
+bool LinuxPlatform::titleBarHelpButton() {
+    return x11::DrawsContextHelpButton(x11::WindowManagerName());
 }
 
 void LinuxPlatform::beep() {

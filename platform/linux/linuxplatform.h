@@ -35,6 +35,9 @@ public:
     bool showHelp(const QString& file, int topic) override;
     double secondsAfterMidnight() override;
     std::pair<int, int> hourMinute() override;
+    bool claimSessionIcon() override;
+    void releaseSessionIcon() override;
+    bool titleBarHelpButton() override;
     QSize screenSize() override;
     void setBusy(bool busy) override;
     void beep() override;
@@ -48,6 +51,7 @@ public:
 private:
     QString programDir_;
     bool busy_ = false;
+    int iconLock_ = -1; // the session's icon lock while this copy holds it
 };
 
 // SIGTERM and SIGINT call end on the event loop (a self-pipe read by a socket notifier), so a

@@ -5,6 +5,7 @@
 #include "about/form1.h"
 #include "about/form2.h"
 #include "tests/support/appfixture.h"
+#include "tests/support/artifacts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,10 +39,7 @@ protected:
         return true;
     }
 
-    static QString artifact(const QString& name) {
-        QDir().mkpath(QStringLiteral(SNAPQUIT_ARTIFACTS));
-        return QStringLiteral(SNAPQUIT_ARTIFACTS "/") + name;
-    }
+    static QString artifact(const QString& name) { return ArtifactsDir() + "/" + name; }
 };
 
 } // namespace sq

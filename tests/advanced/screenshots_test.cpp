@@ -2,6 +2,7 @@
 // as artifacts to look at.
 #include "settings/settings.h"
 #include "tests/advanced/advancedfixture.h"
+#include "tests/support/artifacts.h"
 
 #include <QImage>
 #include <QTabWidget>
@@ -21,7 +22,7 @@ TEST_F(AdvancedTest, SavesPicturesOfTheFilledListsAndTheAdvancedTab) {
     ASSERT_FALSE(ends([] { GetSettings(); }));
     ASSERT_EQ(ui().sqwin->text(), win);
 
-    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    const QString dir = ArtifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const struct {
         QWidget* page;
@@ -31,7 +32,7 @@ TEST_F(AdvancedTest, SavesPicturesOfTheFilledListsAndTheAdvancedTab) {
     for (const auto& shot : shots) {
         ui().SqTab->setCurrentWidget(shot.page);
         const QImage picture = f().grab().toImage();
-        EXPECT_EQ(picture.size(), f().size());
+        EXPECT_EQ(picture.size(), f().size() * f().devicePixelRatio());
         EXPECT_TRUE(picture.save(dir + '/' + shot.file)) << shot.file;
     }
 }

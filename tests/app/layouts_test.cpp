@@ -1,6 +1,7 @@
 // The hand-drawn window layouts: every control where its table puts it, with its caption and
 // design state, no caption clipped in the program's 8-point font, and a screenshot of each window.
 #include "tests/app/layouts_tables.h"
+#include "tests/support/artifacts.h"
 #include "ui_death.h"
 #include "ui_form1.h"
 #include "ui_form2.h"
@@ -345,12 +346,13 @@ TEST_F(Layouts, NoCaptionIsClipped) {
 }
 
 TEST_F(Layouts, ScreenshotsAreSaved) {
-    const QString folder = SNAPQUIT_ARTIFACTS;
+    const QString folder = sq::ArtifactsDir();
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& [name, make] : windows) {
         const QString file = folder + "/layout-" + name + ".png";
         const QPixmap shot = window(name)->grab();
-        EXPECT_EQ(shot.size(), window(name)->size()) << name.toStdString();
+        EXPECT_EQ(shot.size(), window(name)->size() * window(name)->devicePixelRatio())
+            << name.toStdString();
         EXPECT_TRUE(shot.save(file)) << file.toStdString();
     }
 }

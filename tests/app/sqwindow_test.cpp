@@ -1,6 +1,9 @@
 #include "app/sqwindow.h"
 #include "tests/support/appfixture.h"
+#include "tests/support/artifacts.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <QWhatsThis>
 
@@ -22,6 +25,47 @@ TEST_F(WelcomeTest, TheMarkBlinksOnEachTick) {
     EXPECT_EQ(w->ui.Label1->isVisible(), first);
 }
 
+// Where the window manager draws no "?", the window carries its own at its top right, and the
+// red mark points up at it; the button enters help mode as the title bar's would.
+TEST_F(WelcomeTest, WithoutTheTitleBarsButtonTheMarkPointsAtTheWindowsOwn) {
+    for (bool titleBar : {true, false}) {
+        p.helpInTitleBar = titleBar;
+        showSQwindow("wel");
+        QPointer<SQwindow> w = OpenSQwindow();
+        ASSERT_TRUE(w);
+        auto* b = w->findChild<QAbstractButton*>("whatsbutt");
+        if (titleBar) {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_EQ(w->size(), QSize(335, 362)) << "the design";
+        } else {
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible());
+            const QRect r = b->geometry();
+            EXPECT_GE(r.left(), w->width() / 2) << "at the right";
+            EXPECT_LE(w->width() - 1 - r.right(), 24);
+            EXPECT_LE(r.top(), 4) << "at the top";
+            // The mark's glyph sits right under the button, centred on it, inside the window.
+            const QLabel* mark = w->ui.Label1;
+            EXPECT_NEAR(mark->geometry().center().x(), r.center().x(), 2);
+            EXPECT_GE(mark->y(), r.bottom() - 3) << "under the button";
+            EXPECT_LE(mark->geometry().bottom(), w->ui.Image1->y()) << "clear of the logo";
+            EXPECT_GE(w->ui.Image1->y(), r.bottom()) << "the logo below it";
+            EXPECT_EQ(w->size(), QSize(335, 362 + w->ui.Image1->y() - 8));
+            EXPECT_GE(w->ui.Command1->geometry().bottom(), w->height() - 12);
+
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+            QTest::mouseClick(w->ui.message, Qt::LeftButton);
+            EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+            ASSERT_EQ(p.named("showHelp").size(), 1u);
+            EXPECT_EQ(p.named("showHelp")[0].args.value(1), "500");
+            w->grab().toImage().save(ArtifactsDir() + "/welcome-help-button.png");
+        }
+        delete w;
+    }
+}
+
 TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
     showSQwindow("4");
     SQwindow* w = OpenSQwindow();
@@ -30,7 +74,7 @@ TEST_F(WelcomeTest, ShowsTheLogoCentredOnTheScreen) {
     EXPECT_EQ(w->x(), static_cast<int>(1280 / 2.0 - w->width() / 2.0));
     EXPECT_EQ(w->y(), static_cast<int>(800 / 2.0 - w->height() / 2.0));
     QImage shot = w->grab().toImage();
-    shot.save(QString(SNAPQUIT_ARTIFACTS) + "/welcome-upgraded.png");
+    shot.save(ArtifactsDir() + "/welcome-upgraded.png");
 }
 
 TEST_F(WelcomeTest, ThanksEnterAndEscCloseTheWindow) {

@@ -29,6 +29,7 @@ const std::map<QString, QString> kStoredDefaults = {{"sqpop0", "Logoff"},
                                                     {"sqcom4", ""},
                                                     {"sqwinstr", "c:\\windows"},
                                                     {"sqiconstr", "red"},
+                                                    {"sqcuststr", ""},
                                                     {"sqmsdosstr", "Exit To Dos.pif"},
                                                     {"sqprompt", "n"},
                                                     {"sqssstr", ""},
@@ -69,6 +70,54 @@ TEST_F(StartUpTest, SecondStartWritesNothingAndShowsNoWindow) {
     EXPECT_EQ(form3().ui.l2combo->currentText(), "Snapquit");
     EXPECT_EQ(p.shownTip, "Snapquit");
 }
+
+// One icon per session: what a start does while another copy has its icon there.
+struct SecondCopyCase {
+    const char* commandLine;
+    bool otherCopy;
+    bool iconAdded;
+    bool holdsClaim;       // after the start
+    const char* companion; // the switch sq5dll got; "" for none
+    bool configure;        // the Configure window shows stand-alone
+    bool ends;
+};
+
+class SecondCopy : public AppFixture, public ::testing::WithParamInterface<SecondCopyCase> {};
+
+TEST_P(SecondCopy, APlainStartEndsQuietlyAndASwitchDoesItsWork) {
+    const SecondCopyCase& c = GetParam();
+    store(kStoredDefaults);
+    WriteRecordingStub(p.programFolder(), "sq5dll");
+    p.otherCopyHasIcon = c.otherCopy;
+    const bool ended = startUp(QString::fromLatin1(c.commandLine));
+    EXPECT_EQ(!p.named("notifyIcon").empty() && p.named("notifyIcon")[0].args[0] == "0",
+              c.iconAdded);
+    EXPECT_EQ(p.holdsSessionIcon, c.holdsClaim);
+    EXPECT_TRUE(p.named("messageBox").empty()) << "quietly";
+    EXPECT_TRUE(p.named("saveSetting").empty());
+    const auto companion = p.named("startProgram");
+    if (QString(c.companion).isEmpty()) {
+        EXPECT_TRUE(companion.empty());
+    } else {
+        ASSERT_EQ(companion.size(), 1u);
+        EXPECT_EQ(companion[0].args.mid(2), QStringList{c.companion});
+    }
+    EXPECT_EQ(form3Loaded() && form3().isVisible(), c.configure);
+    EXPECT_EQ(ended, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecondCopy,
+    ::testing::Values(
+        // commandLine, otherCopy, iconAdded, holdsClaim, companion, configure, ends
+        SecondCopyCase{"", false, true, true, "", false, false},
+        SecondCopyCase{"", true, false, false, "", false, true},
+        SecondCopyCase{"/h", true, false, false, "", false, true},
+        SecondCopyCase{"/S", true, true, false, "/S", false, true},
+        SecondCopyCase{"/r", true, true, false, "/R", false, true},
+        SecondCopyCase{"/C", true, true, false, "", true, false},
+        // Stand-alone, the window has no icon: a plain start may show the session's again.
+        SecondCopyCase{"/C", false, true, false, "", true, false}));
 
 struct MarkerCase {
     std::map<QString, QString> stored;

@@ -36,6 +36,7 @@ protected:
             values[key] = value;
         store(values);
         ASSERT_FALSE(startUp());
+        startBoxes = p.boxTexts();
         p.calls.clear();
     }
     // What happened, in order: "saver", "companion /X", "ask" (a question), "open <path>".
@@ -54,6 +55,7 @@ protected:
         return out;
     }
     QString saver;
+    QStringList startBoxes; // the message boxes the start-up showed
 };
 
 TEST_F(StoredSettingsTest, APlainStartBuildsNoConfigureWindow) {
@@ -127,20 +129,32 @@ TEST_F(StoredSettingsTest, TheWindowBuiltLaterShowsTheLoadAndThenItsControlsCoun
     EXPECT_EQ(outcomes(), QStringList{"ask"});
 }
 
-TEST_F(StoredSettingsTest, AnUnreadableCustomIconIsReportedOnce) {
+// A store written before the custom icon's file had a key: red, and no box for it.
+TEST_F(StoredSettingsTest, CustomWithoutAStoredFileIsRedWithoutABox) {
     startWith({{"sqiconstr", "cust"}});
     EXPECT_EQ(IconFromHandle(p.shownIcon).cacheKey(), ColourPicture("red").cacheKey());
     EXPECT_TRUE(p.named("messageBox").empty());
+    EXPECT_TRUE(form3().ui.red->isChecked());
+    EXPECT_TRUE(p.named("messageBox").empty());
+}
 
+TEST_F(StoredSettingsTest, AnUnreadableCustomIconIsReportedOnce) {
     const QString missing = p.programFolder() + "/missing.ico";
-    Copy().customIconPath = missing;
-    EXPECT_FALSE(ends([] { GetSettings(); }));
+    startWith({{"sqiconstr", "cust"}, {"sqcuststr", missing}});
+    EXPECT_EQ(startBoxes.filter(missing).size(), 1);
     const auto reports = [&] { return p.boxTexts().filter(missing).size(); };
-    EXPECT_EQ(reports(), 1);
+    // The loads after the start-up meet the same file: the window built later, a Cancel's.
     EXPECT_EQ(IconFromHandle(p.shownIcon).cacheKey(), ColourPicture("red").cacheKey());
     form3();
-    EXPECT_EQ(reports(), 1);
     EXPECT_TRUE(form3().ui.red->isChecked());
+    EXPECT_FALSE(ends([] { GetSettings(); }));
+    EXPECT_TRUE(form3().ui.red->isChecked());
+    EXPECT_EQ(IconFromHandle(p.shownIcon).cacheKey(), ColourPicture("red").cacheKey());
+    EXPECT_EQ(reports(), 0);
+    Copy() = SettingsCopy{};
+    UnloadForm3();
+    ASSERT_FALSE(startUp());
+    EXPECT_EQ(reports(), 1) << "a new run says it again, once";
 }
 
 TEST_F(StoredSettingsTest, DefaultsAreSavedAlikeWithAndWithoutTheWindow) {

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "config/contexthelp.h"
+#include "tests/support/artifacts.h"
 
 #include <QTest>
 #include <QWhatsThis>
@@ -13,7 +14,9 @@ namespace {
 
 class ContextHelpTest : public ConfigureTest {
 protected:
-    ContextHelpTest() {
+    // titleBarHelp: the window manager draws the title bar's "?".
+    explicit ContextHelpTest(bool titleBarHelp = true) {
+        p.helpInTitleBar = titleBarHelp;
         start();
         EXPECT_FALSE(open());
         QApplication::setActiveWindow(&f());
@@ -89,6 +92,57 @@ TEST_F(ContextHelpTest, TheTitleBarsQuestionMarkEntersHelpMode) {
     QTest::mouseClick(ui().helpbutt, Qt::LeftButton);
     EXPECT_EQ(topicsShown(), QStringList{"908"});
     EXPECT_TRUE(p.named("messageBox").empty()) << "the Help button itself did not run";
+}
+
+// Where the window manager draws the title bar's "?", the window adds none of its own.
+TEST_F(ContextHelpTest, WithTheTitleBarsButtonThePagesAddNone) {
+    EXPECT_EQ(f().findChild<QAbstractButton*>("whatsbutt"), nullptr);
+}
+
+// Where it draws none, the pages whose texts point at "the question mark button at the top,
+// right" carry one there.
+class InWindowHelpButton : public ContextHelpTest {
+protected:
+    InWindowHelpButton() : ContextHelpTest(false) {}
+};
+
+TEST_F(InWindowHelpButton, TheHowToAndPopupMenuPagesCarryOneAtTheirTopRight) {
+    struct Page {
+        int tab;
+        QWidget* control; // clicked in help mode
+        const char* topic;
+    };
+    for (const Page& page : {Page{0, ui().book2, "909"}, Page{2, ui().PopupL, "912"}}) {
+        ui().SqTab->setCurrentIndex(page.tab);
+        QWidget* tab = ui().SqTab->widget(page.tab);
+        auto* b = tab->findChild<QAbstractButton*>("whatsbutt");
+        ASSERT_NE(b, nullptr) << page.tab;
+        ASSERT_TRUE(b->isVisible()) << page.tab;
+        EXPECT_EQ(b->text(), "?");
+        const QRect r = b->geometry();
+        EXPECT_LE(tab->width() - 1 - r.right(), 4) << page.tab;
+        EXPECT_LE(r.top(), 4) << page.tab;
+        for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w != b && !w->isHidden()) {
+                EXPECT_FALSE(w->geometry().intersects(r))
+                    << w->objectName().toStdString() << " under the button";
+            }
+        }
+
+        const QString shot = ArtifactsDir() + QStringLiteral("/configure-%1-help-button.png")
+                                                  .arg(page.tab == 0 ? QStringLiteral("howto")
+                                                                     : QStringLiteral("popup"));
+        EXPECT_TRUE(f().grab().save(shot));
+
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << page.tab;
+        QTest::mouseClick(page.control, Qt::LeftButton);
+        EXPECT_EQ(topicsShown(), QStringList{page.topic});
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+        p.calls.clear();
+    }
+    for (int other : {1, 3, 4, 5})
+        EXPECT_EQ(ui().SqTab->widget(other)->findChild<QAbstractButton*>("whatsbutt"), nullptr);
 }
 
 TEST(ContextHelpTopic, IsTheControlsOwnElseTheNearestContainersWithinItsWindow) {

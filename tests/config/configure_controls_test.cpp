@@ -3,6 +3,8 @@
 #include "tests/config/configurefixture.h"
 
 #include "app/program.h"
+#include "platform/handles.h"
+#include "settings/apply.h"
 #include "wizard/wizard.h"
 
 #include <QFile>
@@ -13,8 +15,8 @@
 namespace sq {
 namespace {
 
-const QString kIconFilter =
-    QStringLiteral("Windows Icons (*.ico, *.icn)|*.ico;*.icn|All Files (*.*)|*.*");
+const QString kIconFilter = QStringLiteral(
+    "Windows Icons (*.ico, *.icn)|*.ico;*.icn;*.png;*.svg;*.xpm|All Files (*.*)|*.*");
 
 class Colours : public ConfigureTest {
 protected:
@@ -84,6 +86,41 @@ TEST_F(Colours, AFileThatIsNoPictureIsError503ThenRed) {
     EXPECT_TRUE(ui().red->isChecked());
     EXPECT_TRUE(f().custfile.isEmpty());
     EXPECT_TRUE(placeholderShown());
+}
+
+// The file is stored beside "cust": the next run shows the same picture in the tray and on the
+// tab; a file gone by then shows red and says so once.
+TEST_F(Colours, ACustomIconSurvivesARestartAndAFileGoneIsReportedOnce) {
+    const QString png = writePng();
+    p.files = {png};
+    ui().cust->click();
+    ASSERT_FALSE(save());
+    EXPECT_EQ(stored("sqiconstr"), "cust");
+    EXPECT_EQ(stored("sqcuststr"), png);
+    const auto trayColour = [&] {
+        return IconFromHandle(p.shownIcon).pixmap(32).toImage().pixelColor(16, 16);
+    };
+
+    restart();
+    EXPECT_EQ(trayColour(), QColor(Qt::magenta));
+    EXPECT_TRUE(ui().cust->isChecked());
+    EXPECT_EQ(f().custfile, png);
+    EXPECT_TRUE(customShown());
+    EXPECT_TRUE(p.boxTexts().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(png));
+    restart();
+    EXPECT_EQ(trayColour(), ColourPicture("red").pixmap(32).toImage().pixelColor(16, 16));
+    EXPECT_TRUE(ui().red->isChecked());
+    EXPECT_TRUE(placeholderShown());
+    EXPECT_FALSE(cancel());
+    EXPECT_EQ(p.boxTexts().filter(png).size(), 1);
+    EXPECT_EQ(p.boxTexts().filter("501").size(), 1);
+
+    // Another colour saved forgets the file.
+    ui().blue->click();
+    ASSERT_FALSE(save());
+    EXPECT_EQ(stored("sqcuststr"), "");
 }
 
 // The loader selects Custom itself: neither that nor a click while ignoreme is "yes" may ask.

@@ -2,6 +2,7 @@
 // defaults, to look at: no caption clipped, nothing overlapping.
 #include "tests/config/configurefixture.h"
 #include "tests/config/form3_design.h"
+#include "tests/support/artifacts.h"
 
 #include <QDir>
 #include <QScreen>
@@ -18,19 +19,27 @@ TEST_F(ConfigureTest, SavesAPictureOfEveryPageWithTheDefaults) {
     }));
     f().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f()));
-    ASSERT_EQ(f().screen()->logicalDotsPerInchY(), 96);
-    ASSERT_EQ(f().devicePixelRatio(), 1);
+    // 96 dpi, or 120 where the test runs a second time with QT_FONT_DPI=120.
+    const qreal ratio = f().devicePixelRatio();
+    const int dpi = qRound(f().screen()->logicalDotsPerInchY() * ratio);
+    ASSERT_TRUE(dpi == 96 || dpi == 120) << dpi;
 
-    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    const QString dir = ArtifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (int i = 0; i < ui().SqTab->count(); ++i) {
         ui().SqTab->setCurrentIndex(i);
         const QImage shot = f().grab().toImage();
-        EXPECT_EQ(shot.size(), f().size());
+        EXPECT_EQ(shot.size(), f().size() * ratio);
         const QString path =
             dir + "/configure-" + QString::fromLatin1(design::kPages[i].file) + ".png";
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
     }
+    // The Timed tab's longest entry, as the list shows it once chosen.
+    ui().SqTab->setCurrentIndex(4);
+    ui().TimeEnabled->click();
+    ui().TimeCombo->setCurrentText("restart in MS-DOS");
+    ASSERT_EQ(ui().TimeCombo->currentText(), "restart in MS-DOS");
+    EXPECT_TRUE(f().grab().save(dir + "/configure-timed-msdos.png"));
     EXPECT_EQ(items(ui().l1combo).size(), 6);
 }
 

@@ -32,7 +32,9 @@ const Row kRows[] = {
     {"win95fr", K::Frame, "SqTab", 0, 240, 2220, 6255, 1575, "&Windows 95 Directory", Shown},
     {"sqwin", K::WrapLabel, "win95fr", -1, 120, 360, 2895, 495, "[working]", Shown},
     {"Drive", K::Combo, "win95fr", -1, 120, 960, 2535, 315, nullptr, Shown},
-    {"Dir", K::List, "win95fr", -1, 3120, 285, 3015, 1155, nullptr, Shown},
+    // One pixel lower (285): on a screen scaled by 1.25 its frame's top and bottom lines then
+    // fall on device pixels and show.
+    {"Dir", K::List, "win95fr", -1, 3120, 300, 3015, 1155, nullptr, Shown},
 
     // &Task Bar Icon
     {"ifdausr", K::Label, "SqTab", 1, 360, 480, 2175, 255, "If the user...", Shown},
@@ -70,7 +72,8 @@ const Row kRows[] = {
      "icon.  The help button at the top, right corner of this window is especially useful here.",
      Shown},
     {"HelpChk", K::Check, "SqTab", 2, 2040, 1560, 2535, 375, "Show 'Help' item", Checked},
-    {"PopupL", K::List, "SqTab", 2, 2040, 1920, 2415, 1425, nullptr, Shown},
+    // One pixel shorter (1425), for its bottom line at 1.25 as Dir.
+    {"PopupL", K::List, "SqTab", 2, 2040, 1920, 2415, 1410, nullptr, Shown},
     {"Commands", K::List, "SqTab", 2, 360, 1920, 255, 1425, nullptr, Hidden | Disabled},
     {"Add", K::Button, "SqTab", 2, 4920, 2100, 855, 375, "Add", Shown},
     {"Modify", K::Button, "SqTab", 2, 4920, 2580, 855, 375, "Modify", Shown},
@@ -102,7 +105,8 @@ const Row kRows[] = {
     // Wider (4815) to hold the wider TimeLabel2.
     {"TimeFrame", K::Frame, "SqTab", 4, 840, 2040, 5040, 1575, "Timed &Command Settings", Disabled},
     {"TimeLabel1", K::Label, "TimeFrame", -1, 360, 360, 1695, 255, "Carry out this event:", Shown},
-    {"TimeCombo", K::Combo, "TimeFrame", -1, 360, 600, 1845, 315, nullptr, Disabled}, // (1815)
+    // Wider (1815) for "restart in MS-DOS" whole.
+    {"TimeCombo", K::Combo, "TimeFrame", -1, 360, 600, 2010, 315, nullptr, Disabled},
     {"TimeLabel2", K::Label, "TimeFrame", -1, 2520, 360, 2445, 255, // wider (2175)
      "At this time: (in military time)", Shown},
     {"Hr", K::Edit, "TimeFrame", -1, 2520, 600, 375, 285, "12", Disabled},
@@ -136,9 +140,10 @@ const Row kRows[] = {
      "saver below.",
      Shown},
     {"SSname", K::Label, "Frame1", -1, 720, 840, 3255, 255, "Snapquit Screen Saver:", Shown},
-    {"SSfile", K::Edit, "Frame1", -1, 720, 1080, 3615, 285, "", Shown},
-    // "Settings..." one pixel wider (855), and Browse one pixel right (5280) to stay joined to it.
-    {"SSset", K::Button, "Frame1", -1, 4440, 960, 870, 375, "Settings...", Shown},
+    // "Settings..." wider (855) and further left (4440), room around its caption; the text box
+    // narrower (3615) to leave it; Browse one pixel right (5280) to stay joined to it.
+    {"SSfile", K::Edit, "Frame1", -1, 720, 1080, 3405, 285, "", Shown},
+    {"SSset", K::Button, "Frame1", -1, 4230, 960, 1080, 375, "Settings...", Shown},
     {"SSbrowse", K::Button, "Frame1", -1, 5295, 960, 855, 375, "Browse", Shown},
 };
 

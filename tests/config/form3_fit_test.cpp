@@ -1,7 +1,9 @@
 // The Configure window at the program's 8-point font: no caption clipped, no control outside its
 // page or frame or on top of another, and a picture of every page to look at.
 #include "tests/config/form3_design.h"
+#include "tests/support/artifacts.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +35,15 @@ Fit ButtonFit(QAbstractButton* b, QStyle::SubElement contents) {
     return {TextWidth(b, b->text()), b->style()->subElementRect(contents, &opt, b).width()};
 }
 
+// A push button's caption keeps half the style's margin on either side: a caption that only just
+// fits between the frame's edges fills the button.
+Fit PushButtonFit(QPushButton* b) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+    return {TextWidth(b, b->text()) + margin, b->width()};
+}
+
 Fit ComboFit(QComboBox* c, const QStringList& texts) {
     QStyleOptionComboBox opt;
     opt.initFrom(c);
@@ -42,7 +53,8 @@ Fit ComboFit(QComboBox* c, const QStringList& texts) {
     int widest = 0;
     for (const QString& t : texts)
         widest = std::max(widest, c->fontMetrics().horizontalAdvance(t));
-    return {widest, field.width()};
+    // The style draws the entry one pixel inside the field on either side.
+    return {widest, field.width() - 2};
 }
 
 // The width a caption needs against the width its control gives it; heights for wrapped text.
@@ -59,7 +71,7 @@ std::optional<Fit> FitOf(QWidget* w) {
     if (auto* b = qobject_cast<QRadioButton*>(w))
         return ButtonFit(b, QStyle::SE_RadioButtonContents);
     if (auto* b = qobject_cast<QPushButton*>(w))
-        return ButtonFit(b, QStyle::SE_PushButtonContents);
+        return PushButtonFit(b);
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
@@ -98,7 +110,8 @@ TEST_F(Form3Layout, NoCaptionIsClippedAtEightPoints) {
         const std::optional<Fit> fit = FitOf(w);
         if (!fit)
             continue;
-        EXPECT_LE(fit->needed, fit->room) << r.name << " needs " << fit->needed << " pixels";
+        EXPECT_LE(fit->needed, fit->room)
+            << r.name << " needs " << fit->needed << " pixels of " << fit->room;
         if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
             EXPECT_LE(w->fontMetrics().height(), w->height()) << r.name;
         }
@@ -164,13 +177,57 @@ TEST_F(Form3Layout, ControlsStayInsideTheirContainersAndApart) {
         EXPECT_FALSE(b->geometry().intersects(tab)) << b->objectName().toStdString();
 }
 
+// Whether the picture shows a frame line across the edge at line, scanning from inside (in) to
+// outside: some pixel near the edge clearly darker than the list's white inside. On a screen
+// scaled by 1.25 a list whose edge falls between device pixels loses that line under its inside.
+bool LineAcross(const QImage& shot, QPoint from, QPoint step, int length, QColor inside) {
+    for (int i = 0; i < length; ++i, from += step) {
+        if (!shot.rect().contains(from))
+            break;
+        if (shot.pixelColor(from).lightness() < inside.lightness() - 40)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(Form3Layout, ListsKeepTheirFrameAllRound) {
+    for (int i = 0; i < form->ui.SqTab->count(); ++i) {
+        form->ui.SqTab->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QImage shot = form->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        for (auto* list : form->ui.SqTab->widget(i)->findChildren<QAbstractScrollArea*>()) {
+            if (!list->isVisible())
+                continue;
+            const std::string name = list->objectName().toStdString();
+            const QRect r(list->mapTo(form.get(), QPoint(0, 0)), list->size());
+            const QColor inside = list->viewport()->palette().color(QPalette::Base);
+            // Device pixels; each scan starts three pixels inside the edge and walks out past it.
+            const auto at = [&](int x, int y) {
+                return QPoint(qRound(x * ratio), qRound(y * ratio));
+            };
+            const int reach = qRound(6 * ratio);
+            const int midX = r.center().x();
+            const int midY = r.center().y();
+            EXPECT_TRUE(LineAcross(shot, at(midX, r.top() + 3), {0, -1}, reach, inside))
+                << name << " top";
+            EXPECT_TRUE(LineAcross(shot, at(midX, r.bottom() - 3), {0, 1}, reach, inside))
+                << name << " bottom";
+            EXPECT_TRUE(LineAcross(shot, at(r.left() + 3, midY), {-1, 0}, reach, inside))
+                << name << " left";
+            EXPECT_TRUE(LineAcross(shot, at(r.right() - 3, midY), {1, 0}, reach, inside))
+                << name << " right";
+        }
+    }
+}
+
 TEST_F(Form3Layout, SavesAPictureOfEveryPage) {
-    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    const QString dir = ArtifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (int i = 0; i < form->ui.SqTab->count(); ++i) {
         form->ui.SqTab->setCurrentIndex(i);
         const QImage shot = form->grab().toImage();
-        EXPECT_EQ(shot.size(), form->size());
+        EXPECT_EQ(shot.size(), form->size() * form->devicePixelRatio());
         const QString path = dir + "/form3-" + QString::fromLatin1(kPages[i].file) + ".png";
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
     }

@@ -1,6 +1,7 @@
 // The help viewer's window on the real help file: opening at a topic, history, find.
 #include "help/findbar.h"
 #include "help/helpwindow.h"
+#include "tests/support/artifacts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -248,7 +249,7 @@ TEST(HelpScreenshot, Topic18) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.size(), QSize(560, 480));
-    const QString dir = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    const QString dir = sq::ArtifactsDir();
     QDir().mkpath(dir);
     EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/help-18.png")));
 }

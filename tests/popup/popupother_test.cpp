@@ -1,6 +1,7 @@
 // The entry editor's Other frame: Browse, the timer that enables the frame, the context help,
 // and a picture of the window.
 #include "tests/popup/popupfixture.h"
+#include "tests/support/artifacts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,8 +82,7 @@ TEST_F(PopupEditor, AProgramEntryOpensOnOtherAndTheTimerEnablesIt) {
     EXPECT_TRUE(editor.ui.PopupOtherFile->isEnabled());
     EXPECT_TRUE(editor.ui.PopupBrowse->isEnabled());
 
-    QDir().mkpath(SNAPQUIT_ARTIFACTS);
-    EXPECT_TRUE(editor.grab().save(SNAPQUIT_ARTIFACTS "/popupfrm.png"));
+    EXPECT_TRUE(editor.grab().save(ArtifactsDir() + "/popupfrm.png"));
 }
 
 // ---- Context help ----

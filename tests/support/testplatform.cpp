@@ -90,6 +90,7 @@ bool TestPlatform::keyDown(int virtualKey) {
 
 bool TestPlatform::startProgram(const QString& path, const QStringList& args, int show) {
     record("startProgram", QStringList{path, QString::number(show)} + args);
+    claimHeldAtLastStart = holdsSessionIcon;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isExecutable())
         return false;
@@ -198,6 +199,22 @@ double TestPlatform::secondsAfterMidnight() {
 std::pair<int, int> TestPlatform::hourMinute() {
     const int whole = static_cast<int>(clock);
     return {whole / 3600 % 24, whole / 60 % 60};
+}
+
+// Not recorded as calls: they are asked at every start, and the tests read the state instead.
+bool TestPlatform::claimSessionIcon() {
+    if (otherCopyHasIcon)
+        return false;
+    holdsSessionIcon = true;
+    return true;
+}
+
+void TestPlatform::releaseSessionIcon() {
+    holdsSessionIcon = false;
+}
+
+bool TestPlatform::titleBarHelpButton() {
+    return helpInTitleBar;
 }
 
 QSize TestPlatform::screenSize() {

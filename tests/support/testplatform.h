@@ -52,6 +52,12 @@ public:
     bool refuseWrites = false;
     bool helpAnswer = true;
     QSize screen{1280, 800};
+    // Another copy already has its icon in this session; whether this copy holds the claim.
+    bool otherCopyHasIcon = false;
+    bool holdsSessionIcon = false;
+    bool claimHeldAtLastStart = false; // holdsSessionIcon when startProgram was last called
+    // The window manager draws "?" in the title bar (the design); false: windows add their own.
+    bool helpInTitleBar = true;
 
     // Where "the executable" lives, and the user's config folder (XDG_CONFIG_HOME).
     QString programFolder() const { return program_.path(); }
@@ -90,6 +96,9 @@ public:
     bool showHelp(const QString& file, int topic) override;
     double secondsAfterMidnight() override;
     std::pair<int, int> hourMinute() override;
+    bool claimSessionIcon() override;
+    void releaseSessionIcon() override;
+    bool titleBarHelpButton() override;
     QSize screenSize() override;
     void setBusy(bool busy) override;
     void beep() override;

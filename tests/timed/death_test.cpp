@@ -2,6 +2,7 @@
 #include "tests/timed/timedfixture.h"
 
 #include "commands/commands.h"
+#include "tests/support/artifacts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,8 +56,7 @@ TEST_F(DeathTest, IsAFixedCentredWindowNamingTheCommand) {
     ShowDeath();
     EXPECT_EQ(OpenDeath(), &death) << "one countdown window at a time";
 
-    QDir().mkpath(SNAPQUIT_ARTIFACTS);
-    EXPECT_TRUE(death.grab().save(SNAPQUIT_ARTIFACTS "/death.png"));
+    EXPECT_TRUE(death.grab().save(ArtifactsDir() + "/death.png"));
 }
 
 TEST_F(DeathTest, APositionOutsideTheListKeepsWorking) {
@@ -170,12 +170,14 @@ TEST_F(DeathTest, CancelStartsAFreshCopyAndEndsThisOne) {
     ASSERT_FALSE(passAt(death, 113));
     ASSERT_EQ(caption(), "7 seconds");
     p.calls.clear();
+    ASSERT_TRUE(p.holdsSessionIcon);
 
     EXPECT_TRUE(ends([&] { death.Command1_Click(); }));
     const auto starts = p.named("startProgram");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].args, (QStringList{snapquit, QString::number(Show::Normal)}))
         << "no arguments, shown normally";
+    EXPECT_FALSE(p.claimHeldAtLastStart) << "the fresh copy, a plain start, would end at once";
     EXPECT_FALSE(ran());
     EXPECT_FALSE(death.Timer1.isActive());
     EXPECT_FALSE(form3().ShutdownTimer.isActive());

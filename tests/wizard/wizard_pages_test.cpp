@@ -1,4 +1,5 @@
 // The six pages: their texts, the buttons on each, moving between them, and error 506.
+#include "tests/support/artifacts.h"
 #include "tests/wizard/wizardfixture.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 // The wizard window: how it opens, "Always On Top", closing, and how each page looks.
+#include "tests/support/artifacts.h"
 #include "tests/wizard/wizardfixture.h"
 
 #include "settings/saveflow.h"
@@ -117,7 +118,7 @@ TEST_F(WizardTest, TabGoesBackNextCloseAlwaysOnTop) {
 
 TEST_F(WizardTest, EveryPageFitsItsLabelAndIsKeptAsAScreenshot) {
     Wizard& w = open();
-    const QString folder = QStringLiteral(SNAPQUIT_ARTIFACTS);
+    const QString folder = ArtifactsDir();
     QDir().mkpath(folder);
     const QFontMetrics fm(w.ui.StepInfo->font());
     for (int page = 1; page <= 6; ++page) {
