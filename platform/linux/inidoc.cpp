@@ -63,12 +63,13 @@ IniLine classify(const QByteArray& b, qsizetype start, qsizetype end, const QStr
     if (logical.startsWith('[')) {
         const qsizetype close = logical.indexOf(']');
         line.kind = IniLine::Section;
-        line.name = groupName(logical.sliced(1, (close < 0 ? logical.size() : close) - 1));
+        line.group = groupName(logical.sliced(1, (close < 0 ? logical.size() : close) - 1));
         return line;
     }
     if (equals < 0)
         return line;
     line.kind = IniLine::Entry;
+    line.group = group;
     line.name = group + IniKey(QByteArrayView(b.constData() + s, equals - s).trimmed());
     qsizetype vs = equals + 1;
     qsizetype ve = logicalEnd;
@@ -130,7 +131,7 @@ IniDoc ParseIni(QByteArray bytes, const QString& section) {
         IniLine line = classify(b, pos, end, group);
         line.next = next;
         if (line.kind == IniLine::Section) {
-            group = line.name;
+            group = line.group;
             hasSection = hasSection || group == section + u'/';
         }
         allIni = allIni && line.kind != IniLine::Unparsed;
@@ -144,7 +145,7 @@ IniDoc ParseIni(QByteArray bytes, const QString& section) {
 QString IniRead(const IniDoc& doc, const QString& section, const QString& key) {
     const QString name = section + u'/' + key;
     for (auto it = doc.lines.rbegin(); it != doc.lines.rend(); ++it)
-        if (it->kind == IniLine::Entry && it->name == name)
+        if (it->kind == IniLine::Entry && it->group == section + u'/' && it->name == name)
             return IniValue(
                 QByteArrayView(doc.bytes).sliced(it->rawStart, it->rawEnd - it->rawStart));
     return QString();
@@ -168,7 +169,7 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
         bool found = false;
         // Every line of the key takes the value, so no reader can see an older one.
         for (const IniLine& l : doc.lines) {
-            if (l.kind == IniLine::Entry && l.name == name) {
+            if (l.kind == IniLine::Entry && l.group == group && l.name == name) {
                 changes.push_back({l.valueStart, l.valueEnd, encoded});
                 found = true;
             }
@@ -183,7 +184,7 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
         bool inGroup = false;
         for (const IniLine& l : doc.lines) {
             if (l.kind == IniLine::Section) {
-                inGroup = l.name == group;
+                inGroup = l.group == group;
                 if (inGroup)
                     after = &l;
             } else if (inGroup && l.kind == IniLine::Entry) {

@@ -14,11 +14,13 @@ namespace sq {
 struct IniLine {
     enum Kind { Blank, Comment, Section, Entry, Unparsed };
     Kind kind = Unparsed;
-    qsizetype start = 0;    // first byte of the line
-    qsizetype end = 0;      // one past its last byte, before the line break
-    qsizetype next = 0;     // one past the line break
-    QString name;           // Section: the group with a final '/' ("" for General); Entry: the key
-                            // with its group in front ("Configuration/sqpop0")
+    qsizetype start = 0; // first byte of the line
+    qsizetype end = 0;   // one past its last byte, before the line break
+    qsizetype next = 0;  // one past the line break
+    // The group with a final '/' ("" for General): a Section's own, or an Entry's.
+    QString group;
+    // Entry: the key with its group in front ("Configuration/sqpop0").
+    QString name;
     qsizetype rawStart = 0; // Entry: every byte of the value, as read
     qsizetype rawEnd = 0;
     qsizetype valueStart = 0; // Entry: the value's bytes, blanks around it left out, as edited
