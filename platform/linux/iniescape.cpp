@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 
@@ -73,6 +74,9 @@ bool unescape(QByteArrayView raw, QString& text, QStringList& list) {
     };
     skipBlanks();
     qsizetype chopLimit = 0;
+    // One decoder for the whole value, as QSettings has: a byte-order mark is dropped only where
+    // it would be the first character decoded.
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
     while (i < n) {
         const char c = raw[i];
         if (c == '\\') {
@@ -123,7 +127,7 @@ bool unescape(QByteArrayView raw, QString& text, QStringList& list) {
             qsizetype j = i + 1;
             while (j < n && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
                 ++j;
-            text += QString::fromUtf8(raw.sliced(i, j - i));
+            text += fromUtf8(raw.sliced(i, j - i));
             i = j;
         }
     }
@@ -293,7 +297,9 @@ QByteArray IniEncodedValue(const QString& value) {
         if (named) {
             flush();
             out += named;
-        } else if (c <= 0x1F) {
+        } else if (c <= 0x1F || c == 0xFEFF) {
+            // QSettings writes a U+FEFF as it is, and then reads it as a byte-order mark to drop
+            // where it comes first: as a number it always reads back.
             flush();
             out += "\\x" + QByteArray::number(c, 16);
             escapeNextIfHex = true;

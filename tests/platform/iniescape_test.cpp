@@ -55,6 +55,22 @@ QString everyControlAndMore() {
     return s + QStringLiteral("é☃𝄞\u00a0\u2028");
 }
 
+// Written by QSettings as it is, then dropped by it as a byte-order mark where it comes first.
+TEST_F(IniAgainstQSettings, AByteOrderMarkCharacterReadsBackEverywhere) {
+    for (const QString& v : {QString(QChar(0xFEFF)) + "x", "\n" + QString(QChar(0xFEFF)) + "a",
+                             "a" + QString(QChar(0xFEFF)), QString(QChar(0xFEFF)) + "0f"}) {
+        SCOPED_TRACE(qPrintable(v.toUtf8().toPercentEncoding()));
+        EXPECT_EQ(IniValue(IniEncodedValue(v)), v);
+        EXPECT_EQ(readByQSettings("[Configuration]\nk=" + IniEncodedValue(v) + "\n"), v);
+    }
+    // And a mark QSettings wrote reads as QSettings reads it.
+    for (const char* raw :
+         {"\xef\xbb\xbfx", "a\\n\xef\xbb\xbfx", "\\n\xef\xbb\xbfx", "\"\xef\xbb\xbfx\""}) {
+        const QByteArray file = "[Configuration]\nk=" + QByteArray(raw) + "\n";
+        EXPECT_EQ(IniRead(ParseIni(file, kSection), kSection, "k"), readByQSettings(file));
+    }
+}
+
 TEST_F(IniAgainstQSettings, TextsAreWrittenAsQSettingsWritesThem) {
     const QString values[] = {"",
                               "plain",
