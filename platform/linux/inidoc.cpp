@@ -205,6 +205,10 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
                 head += eol;
             head += '[' + encodedKey(section) + ']' + eol;
         }
+        // A lone CR before an LF would merge with it into one line break, and the blank line
+        // after would be gone.
+        if (eol == "\r" && at < b.size() && b[at] == '\n')
+            added += '\n';
         changes.push_back({at, at, head + added});
     }
 

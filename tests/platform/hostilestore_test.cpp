@@ -113,6 +113,8 @@ std::vector<Hostile> hostileStores() {
              const QByteArray b = readAll(store);
              EXPECT_EQ(b.count("\r\n"), b.count('\n')) << "every new line is CRLF too";
          }},
+        {"mixed_line_breaks", "[Configuration]\rsqverstr=5100\n\n[Other]\r\nx=1\r", Outcome::Edited,
+         "5100"},
         {"line_without_equals", kStore + "just some words\nsqprompt\n", Outcome::Edited, "5100"},
         {"unclosed_quote", "[Configuration]\nsqverstr=5100\nnote=\"5\" screen\" \nsqpop0=x\n",
          Outcome::Edited, "5100"},
