@@ -255,6 +255,32 @@ TEST_F(SettingsTest, FileOfRandomBytesLoadsAndIsReplacedByAValidSave) {
     EXPECT_EQ(p.boxTexts().size(), 1);
 }
 
+TEST_F(SettingsTest, ASaveKeepsWhatTheFileHoldsBesidesItsKeys) {
+    const QByteArray head = "# my notes\n[General]\ntheme=dark\n\n[Configuration]\n"
+                            "sqverstr=5100\nsqpathstr=/opt/snapquit\n";
+    const QByteArray ours = "sqiconstr=blue\nsqpop0=Mine\nsqcom0=2\nsqr1str=1\nfuturekey=42\n";
+    // The keys the file lacks go after the section's last key.
+    const QByteArray tail = "no equals here\n[Other]\nsqpop0=not ours\n";
+    QDir().mkpath(QFileInfo(p.storeFile()).absolutePath());
+    {
+        QFile f(p.storeFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + ours + tail);
+    }
+    GetSettings();
+    form3().ui.PromptOnSD->setChecked(true);
+    EXPECT_TRUE(save());
+    QFile f(p.storeFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    EXPECT_TRUE(now.startsWith(head + ours)) << now.constData();
+    EXPECT_TRUE(now.endsWith(tail)) << now.constData();
+    EXPECT_EQ(stored("sqprompt"), "y");
+    EXPECT_EQ(stored("sqverstr"), "5100");
+    EXPECT_EQ(stored("sqpathstr"), "/opt/snapquit");
+    EXPECT_TRUE(p.boxTexts().isEmpty());
+}
+
 TEST_F(SettingsTest, StoreUnwritableOnSaveIsFatalError408) {
     GetSettings();
     ResetDefaults();
