@@ -9,6 +9,7 @@
 #include "commands/reporterror.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+#include "settings/apply.h"
 #include "settings/keys.h"
 #include "settings/settings.h"
 
@@ -37,6 +38,7 @@ void firstRunOrUpgrade(const MarkerCase& m) {
                     QString::fromLatin1(m.tag), QStringLiteral("x"));
         EndProgram();
     }
+    TellSetAsideStore();
     ResetDefaults();
     SaveSettings();
 }

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "settings/live.h"
 
+#include <QDir>
+
 #include <array>
 
 namespace sq {
@@ -86,9 +88,10 @@ void openConfigureStandAlone() {
 
 void StartOwnProgramAndEnd(const QString& base, const QStringList& args, const QString& tag) {
     const QString file = platform().hostFileName(base);
-    // An empty sqpathstr names no folder: the second try would start a file at the root.
+    // Only an absolute sqpathstr names a folder: an empty one would start a file at the root, a
+    // relative one a file from wherever the program was started.
     auto startIn = [&](const QString& folder) {
-        return !folder.isEmpty() &&
+        return QDir::isAbsolutePath(folder) &&
                platform().startProgram(folder + '/' + file, args, Show::Normal);
     };
     if (startIn(platform().programDir()) ||

@@ -140,6 +140,9 @@ public:
     // Every pair in one write: the store holds all of them afterwards or, on false, none.
     virtual bool saveSettings(const QString& app, const QString& section,
                               const SettingValues& values) = 0;
+    // Where the last save moved a store file it could not understand (kept whole, a new one
+    // started in its place); "" when it moved none. Asking forgets it.
+    virtual QString takeSetAsideStore() = 0;
 
     // Modal message box; flags and answer as MB:: and Answer::. F1 and the Help button show
     // the help file at context without closing the box.

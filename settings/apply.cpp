@@ -2,9 +2,11 @@
 
 #include "app/forms.h"
 #include "app/pictures.h"
+#include "app/program.h"
 #include "commands/reporterror.h"
 #include "config/advanced.h"
 #include "config/form3.h"
+#include "platform/platform.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -31,6 +33,18 @@ const Colour kColours[] = {{"gray", &Ui::Form3::gray},
 QString StoreMessage() {
     return WithContact(QStringLiteral("Snapquit could not open the system registry.  For more "
                                       "information, "));
+}
+
+void TellSetAsideStore() {
+    const QString aside = platform().takeSetAsideStore();
+    if (aside.isEmpty())
+        return;
+    platform().setBusy(false);
+    platform().messageBox(
+        QStringLiteral("Snapquit could not understand its settings file, so it has kept that "
+                       "file unchanged as ") +
+            aside + QStringLiteral(" and started new settings."),
+        MB::IconExclamation, QStringLiteral("Snapquit"), HelpFilePath(), 18);
 }
 
 QString IconFileMessage(const QString& path) {

@@ -20,6 +20,9 @@ void ShowMenuEntries(const SettingsCopy& c);
 // The messages of the store's errors: 408/410, and 501/502 for a custom icon file.
 QString StoreMessage();
 QString IconFileMessage(const QString& path);
+// After a write of the store: says once, in a box like the errors' first, that a store file the
+// program could not understand was kept aside and a new one started.
+void TellSetAsideStore();
 
 // sqwin's caption, and the directory lists pointed at it where it exists.
 void SetWindowsDirectory(const QString& dir);

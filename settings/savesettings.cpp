@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "settings/apply.h"
 #include "settings/keys.h"
+#include "settings/live.h"
 #include "settings/settings.h"
 
 #include <QComboBox>
@@ -21,15 +22,15 @@ QString itemAt(const QListWidget* list, int i) {
     return i < list->count() ? list->item(i)->text() : QString();
 }
 
-// A list with no selection keeps its value, as long as that still names a position the lists
-// have; a value that names none would bind the gesture to nothing, so it becomes "do nothing".
-QString gestureValue(const QComboBox* list, const QString& previous) {
+// A list with no selection keeps the entry its value named at the load, at that entry's place
+// after the slots closed up. A value that named no entry becomes "do nothing": written back as
+// it was, it would name whichever entry moved into its place.
+QString gestureValue(const QComboBox* list, const QString& previous, const EntryList& loaded) {
     if (list->currentIndex() >= 0)
         return QString::number(list->currentIndex());
-    bool ok = false;
-    const int p = previous.toInt(&ok);
-    if (ok && previous == QString::number(p) && p >= 0 && p < list->count())
-        return previous;
+    const int p = StoredGesture(previous, loaded);
+    if (p >= 0 && p < list->count())
+        return QString::number(p);
     return QStringLiteral("0");
 }
 
@@ -47,8 +48,9 @@ void collect(SettingsCopy& c) {
         c.values["sqiconstr"] = colour;
     c.values[kCustomIconKey] = ui.cust->isChecked() ? f.custfile : QString();
     const QList<QComboBox*> lists = GestureLists();
+    const EntryList loaded = StoredEntries(c); // the slots are collected below
     for (int g = 0; g < lists.size(); ++g)
-        c.values[kGestureKeys[g]] = gestureValue(lists[g], c.value(kGestureKeys[g]));
+        c.values[kGestureKeys[g]] = gestureValue(lists[g], c.value(kGestureKeys[g]), loaded);
     for (int i = 0; i < kSlots; ++i) {
         c.values["sqpop" + QString::number(i)] = itemAt(ui.PopupL, i);
         c.values["sqcom" + QString::number(i)] = itemAt(ui.Commands, i);
@@ -119,6 +121,7 @@ bool SaveSettings() {
                     QStringLiteral("x"));
         EndProgram();
     }
+    TellSetAsideStore();
 
     TaskBarMenu& tbm = taskBarMenu();
     tbm.mnuHELP->setVisible(c.value("sqhelpmnustr") == QLatin1String("1"));

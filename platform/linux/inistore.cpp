@@ -1,10 +1,19 @@
 #include "platform/linux/inistore.h"
 
+#include "platform/linux/inidoc.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sq {
 
@@ -12,6 +21,13 @@ namespace {
 
 constexpr auto kPrivateDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+// Another copy's save holds the lock for milliseconds. A lock whose holder cannot be seen alive
+// (a copy killed before it wrote its number into the lock) is taken over once it is this old,
+// within the wait.
+constexpr int kLockWaitMs = 5000;
+constexpr int kLockStaleMs = 3000;
+
+QString setAside;
 
 // The store's folder, or the nearest folder above it that exists, must be a folder: a plain
 // file anywhere on the way makes the store unreachable, not merely absent.
@@ -26,28 +42,111 @@ bool folderUsable(const QString& path) {
     return QFileInfo(dir).isDir();
 }
 
-// The folder and file are made private before QSettings writes: its atomic save keeps the
-// permissions of the file it replaces.
-bool prepareForWrite(const QString& path) {
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(dir)) {
-        if (!QDir().mkpath(dir))
-            return false;
-        QFile::setPermissions(dir, kPrivateDir);
+// The file a link leads to, link after link; the path itself when it is no link; "" for a loop.
+QString finalTarget(const QString& path) {
+    QString p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo fi(p);
+        if (!fi.isSymLink())
+            return p;
+        p = fi.symLinkTarget();
+        if (p.isEmpty())
+            return QString();
     }
-    if (!QFileInfo(dir).isDir())
+    return QString();
+}
+
+// The file's bytes; empty when there is no file (a dangling link included); nullopt when it
+// cannot be read.
+std::optional<QByteArray> readBytes(const QString& file) {
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return QByteArray();
+    if (!fi.isFile())
+        return std::nullopt;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
+}
+
+std::optional<IniDoc> readStore(const QString& path, const QString& section) {
+    if (!folderUsable(path))
+        return std::nullopt;
+    const QString target = finalTarget(path);
+    if (target.isEmpty())
+        return std::nullopt;
+    auto bytes = readBytes(target);
+    if (!bytes)
+        return std::nullopt;
+    return ParseIni(std::move(*bytes), section);
+}
+
+// rename(2) that never replaces what is at to: a link moves as the link it is.
+bool renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.setPermissions(kPrivateFile);
+    // A file system without the flag: a second name, then the first one dropped.
+    return ::link(f.constData(), t.constData()) == 0 && ::unlink(f.constData()) == 0;
+}
+
+// Moves the file at path, whole, to the first free <path>.damaged[.N]; "" when it cannot.
+QString moveAside(const QString& path) {
+    for (int n = 0; n < 100; ++n) {
+        const QString aside =
+            path + QStringLiteral(".damaged") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        if (QFileInfo(aside).exists() || QFileInfo(aside).isSymLink())
+            continue;
+        return renameNoReplace(path, aside) ? aside : QString();
     }
+    return QString();
+}
+
+bool writeWhole(const QString& target, const QByteArray& bytes) {
+    QSaveFile f(target);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    f.setPermissions(kPrivateFile);
+    if (!f.commit())
+        return false;
+    QFile::setPermissions(target, kPrivateFile);
     return true;
 }
 
-QString fullKey(const QString& section, const QString& key) {
-    return section + '/' + key;
+// What saves cut short leave beside the store (QSaveFile's "<store>.XXXXXX", earlier builds'
+// too): six letters of both cases, our own plain file, holding a store. A name a user would
+// give a copy ("backup", "before") is all one case and stays.
+void removeOrphans(const QString& target, const QString& section) {
+    const QFileInfo store(target);
+    static const QRegularExpression tail(QStringLiteral("^[A-Za-z]{6}$"));
+    const QString prefix = store.fileName() + u'.';
+    const QDir dir = store.absoluteDir();
+    const auto entries =
+        dir.entryInfoList({prefix + QStringLiteral("??????")},
+                          QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        const QString rest = fi.fileName().mid(prefix.size());
+        if (!tail.match(rest).hasMatch() || rest.toLower() == rest || rest.toUpper() == rest)
+            continue;
+        if (fi.ownerId() != ::getuid() || fi.isSymLink())
+            continue;
+        const auto bytes = readBytes(fi.filePath());
+        if (!bytes || !ParseIni(*bytes, section).understood)
+            continue;
+        QFile::remove(fi.filePath());
+    }
 }
 
 } // namespace
@@ -66,19 +165,12 @@ std::optional<QString> StoreRead(const QString& app, const QString& section, con
 
 std::optional<SettingValues> StoreReadAll(const QString& app, const QString& section,
                                           const QStringList& keys) {
-    const QString path = StorePath(app);
-    if (!folderUsable(path))
+    const auto doc = readStore(StorePath(app), section);
+    if (!doc)
         return std::nullopt;
-    const QFileInfo file(path);
-    if (file.exists() && (!file.isFile() || !file.isReadable()))
-        return std::nullopt;
-    QSettings s(path, QSettings::IniFormat);
-    if (s.status() == QSettings::AccessError)
-        return std::nullopt;
-    // A damaged file reads as what could be parsed: the next save writes a clean one.
     SettingValues values;
     for (const QString& key : keys)
-        values.emplace_back(key, s.value(fullKey(section, key)).toString());
+        values.emplace_back(key, doc->understood ? IniRead(*doc, section, key) : QString());
     return values;
 }
 
@@ -89,29 +181,47 @@ bool StoreWrite(const QString& app, const QString& section, const QString& key,
 
 bool StoreWriteAll(const QString& app, const QString& section, const SettingValues& values) {
     const QString path = StorePath(app);
-    if (!prepareForWrite(path))
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
         return false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        {
-            // One sync: QSettings merges the changes into the file under its lock and replaces
-            // the file whole.
-            QSettings s(path, QSettings::IniFormat);
-            for (const auto& [key, value] : values)
-                s.setValue(fullKey(section, key), value);
-            s.sync();
-            if (s.status() == QSettings::NoError)
-                return true;
-            if (s.status() == QSettings::AccessError)
-                return false;
-        }
-        // The file on disk cannot be parsed, so it cannot be merged into: keep it aside and
-        // start a clean one rather than lose the save.
-        const QString aside = path + ".damaged";
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside) || !prepareForWrite(path))
+    if (!QFileInfo(dir).isDir())
+        return false;
+    QFile::setPermissions(dir, kPrivateDir);
+
+    // The lock of QSettings too, so earlier builds running at the same time wait their turn.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kLockStaleMs);
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    QString target = finalTarget(path);
+    if (target.isEmpty())
+        return false;
+    auto bytes = readBytes(target);
+    if (!bytes)
+        return false;
+    IniDoc doc = ParseIni(std::move(*bytes), section);
+    QString aside;
+    if (!doc.understood) {
+        // Not ours to rewrite: it goes aside whole (a link as the link), a new store in its place.
+        aside = moveAside(path);
+        if (aside.isEmpty())
             return false;
+        target = path;
+        doc = ParseIni(QByteArray(), section);
     }
-    return false;
+    if (!writeWhole(target, IniEdit(doc, section, values))) {
+        if (!aside.isEmpty())
+            renameNoReplace(aside, path);
+        return false;
+    }
+    removeOrphans(target, section);
+    if (!aside.isEmpty())
+        setAside = aside;
+    return true;
+}
+
+QString TakeSetAsideStore() {
+    return std::exchange(setAside, QString());
 }
 
 } // namespace sq

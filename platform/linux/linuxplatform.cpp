@@ -71,6 +71,10 @@ bool LinuxPlatform::saveSettings(const QString& app, const QString& section,
     return StoreWriteAll(app, section, values);
 }
 
+QString LinuxPlatform::takeSetAsideStore() {
+    return TakeSetAsideStore();
+}
+
 int LinuxPlatform::messageBox(const QString& text, int flags, const QString& title,
                               const QString& helpFile, int context) {
     std::function<void()> help;

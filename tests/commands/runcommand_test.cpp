@@ -3,7 +3,9 @@
 #include "tests/support/appfixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace sq {
 namespace {
@@ -196,6 +198,27 @@ TEST_F(RunCommandTest, EmptyStoredFolderIsNoSecondPlaceToLook) {
     // Only the program's own folder was tried: an empty folder would mean the root.
     EXPECT_EQ(p.named("startProgram").size(), 1u);
     EXPECT_EQ(p.boxTexts().size(), 2);
+}
+
+TEST_F(RunCommandTest, ARelativeStoredFolderIsNoSecondPlaceToLook) {
+    QFile::remove(companion);
+    // A companion in the current folder, as a relative folder would find it.
+    QTemporaryDir here;
+    WriteRecordingStub(here.path(), "sq5dll");
+    WriteRecordingStub(here.path() + "/sub", "sq5dll");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here.path()));
+    for (const char* folder : {".", "sub", "./sub", "..", "~/bin"}) {
+        SCOPED_TRACE(folder);
+        p.calls.clear();
+        store({{"sqpathstr", folder}});
+        EXPECT_TRUE(ends([] { RunCommand(Code::Shutdown, Prompt::Never); }));
+        const auto starts = p.named("startProgram");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].args[0], p.programFolder() + "/sq5dll");
+        EXPECT_EQ(p.boxTexts().size(), 2) << "fatal error 601, nothing started";
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(RunCommandTest, LogoffAsksTheDesktopThenEnds) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,20 @@ TEST_F(RobustStoreProcesses, ACopyKilledMidSaveLeavesTheOldOrTheNewFile) {
     // What the kills leave besides the file: QSaveFile's temporary files and the lock.
     const QStringList left = QDir(config_.filePath("Snapquit")).entryList(QDir::Files);
     RecordProperty("files_left", left.join(' ').toStdString());
+    // The next whole save takes the lock over and clears the temporary files (named with six
+    // random letters; those of one case only could be a user's own copy, and stay).
+    auto last = saver("L", 1, 0, kKeys - 1);
+    ASSERT_TRUE(finishes(*last));
+    static const QRegularExpression temporary("^Snapquit\\.conf\\.[A-Za-z]{6}$");
+    for (const QString& name : QDir(config_.filePath("Snapquit")).entryList(QDir::Files)) {
+        if (temporary.match(name).hasMatch() && name.toLower() != name && name.toUpper() != name)
+            ADD_FAILURE() << "left behind: " << qPrintable(name);
+    }
+    const auto values = ReadWholeFile(storeFile());
+    ASSERT_TRUE(values);
+    const auto save = oneSave(*values);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->tag, "L");
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,32 @@ TEST_F(SettingsTest, ListWithoutSelectionKeepsItsStoredValue) {
     EXPECT_EQ(stored("sql2str"), "2");
 }
 
+// A gesture on an empty slot selects nothing; written back as it was, after the slots closed up
+// it would name the entry that moved into its place.
+TEST_F(SettingsTest, AGestureOnAnEmptySlotSavesAsDoNothing) {
+    store({{"sqiconstr", "red"},
+           {"sqverstr", "5100"},
+           {"sqpop0", "A"},
+           {"sqcom0", "3"},
+           {"sqpop1", "B"},
+           {"sqcom1", "4"},
+           {"sqpop3", "D"},
+           {"sqcom3", "2"},
+           {"sqr1str", "1"},
+           {"sql1str", "4"},
+           {"sqr2str", "5"}});
+    GetSettings();
+    Ui::Form3& ui = form3().ui;
+    EXPECT_EQ(ui.l1combo->currentIndex(), -1);
+    EXPECT_EQ(ui.r2combo->currentText(), "D");
+    EXPECT_TRUE(save());
+    EXPECT_EQ(stored("sql1str"), "0");
+    EXPECT_EQ(stored("sqr2str"), "4") << "D's new place";
+    GetSettings();
+    EXPECT_EQ(ui.l1combo->currentText(), "do nothing");
+    EXPECT_EQ(ui.r2combo->currentText(), "D");
+}
+
 TEST_F(SettingsTest, BadStoredDataLoadsAndTheNextSaveIsClean) {
     store({{"sqiconstr", "red"},
            {"sqpop0", ""},
@@ -216,6 +244,41 @@ TEST_F(SettingsTest, FileOfRandomBytesLoadsAndIsReplacedByAValidSave) {
     EXPECT_TRUE(save());
     EXPECT_EQ(stored("sqpop3"), "Snapquit");
     EXPECT_EQ(stored("sql2str"), "5");
+    // The file it could not understand is kept whole, and the user told once.
+    QFile aside(p.storeFile() + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), junk);
+    EXPECT_EQ(p.boxTexts(), (QStringList{"Snapquit could not understand its settings file, so it "
+                                         "has kept that file unchanged as " +
+                                         p.storeFile() + ".damaged and started new settings."}));
+    EXPECT_TRUE(save());
+    EXPECT_EQ(p.boxTexts().size(), 1);
+}
+
+TEST_F(SettingsTest, ASaveKeepsWhatTheFileHoldsBesidesItsKeys) {
+    const QByteArray head = "# my notes\n[General]\ntheme=dark\n\n[Configuration]\n"
+                            "sqverstr=5100\nsqpathstr=/opt/snapquit\n";
+    const QByteArray ours = "sqiconstr=blue\nsqpop0=Mine\nsqcom0=2\nsqr1str=1\nfuturekey=42\n";
+    // The keys the file lacks go after the section's last key.
+    const QByteArray tail = "no equals here\n[Other]\nsqpop0=not ours\n";
+    QDir().mkpath(QFileInfo(p.storeFile()).absolutePath());
+    {
+        QFile f(p.storeFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + ours + tail);
+    }
+    GetSettings();
+    form3().ui.PromptOnSD->setChecked(true);
+    EXPECT_TRUE(save());
+    QFile f(p.storeFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    EXPECT_TRUE(now.startsWith(head + ours)) << now.constData();
+    EXPECT_TRUE(now.endsWith(tail)) << now.constData();
+    EXPECT_EQ(stored("sqprompt"), "y");
+    EXPECT_EQ(stored("sqverstr"), "5100");
+    EXPECT_EQ(stored("sqpathstr"), "/opt/snapquit");
+    EXPECT_TRUE(p.boxTexts().isEmpty());
 }
 
 TEST_F(SettingsTest, StoreUnwritableOnSaveIsFatalError408) {

@@ -163,6 +163,10 @@ bool TestPlatform::saveSettings(const QString& app, const QString& section,
     return StoreWriteAll(app, section, values);
 }
 
+QString TestPlatform::takeSetAsideStore() {
+    return TakeSetAsideStore();
+}
+
 int TestPlatform::messageBox(const QString& text, int flags, const QString& title,
                              const QString& helpFile, int context) {
     record("messageBox", {text, QString::number(flags), title, helpFile, QString::number(context)});

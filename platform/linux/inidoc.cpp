@@ -1,0 +1,229 @@
+#include "platform/linux/inidoc.h"
+
+#include "platform/linux/iniescape.h"
+
+#include <algorithm>
+
+namespace sq {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QString groupName(QByteArrayView raw) {
+    const QByteArrayView name = raw.trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(name.sliced(1)) + u'/';
+    return IniKey(name) + u'/';
+}
+
+// One line between start and end, read as QSettings reads a line, except that a line never
+// runs on into the next: an open quote or a final '\' leaves it Unparsed.
+IniLine classify(const QByteArray& b, qsizetype start, qsizetype end, const QString& group) {
+    IniLine line;
+    line.start = start;
+    line.end = end;
+    qsizetype s = start;
+    while (s < end && isBlank(b[s]))
+        ++s;
+    if (s == end) {
+        line.kind = IniLine::Blank;
+        return line;
+    }
+    if (b[s] == ';' || b[s] == '#') {
+        line.kind = IniLine::Comment;
+        return line;
+    }
+    bool inQuotes = false;
+    qsizetype equals = -1;
+    qsizetype logicalEnd = end;
+    qsizetype i = s;
+    while (i < end) {
+        const char c = b[i++];
+        if (c == '=' && !inQuotes && equals < 0) {
+            equals = i - 1;
+        } else if (c == '\\') {
+            if (i == end)
+                return line; // QSettings would join the next line to it
+            ++i;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';' && !inQuotes) {
+            logicalEnd = i - 1; // the rest of the line is a comment
+            break;
+        }
+    }
+    if (inQuotes)
+        return line;
+    const QByteArrayView logical(b.constData() + s, logicalEnd - s);
+    if (logical.startsWith('[')) {
+        const qsizetype close = logical.indexOf(']');
+        line.kind = IniLine::Section;
+        line.group = groupName(logical.sliced(1, (close < 0 ? logical.size() : close) - 1));
+        return line;
+    }
+    if (equals < 0)
+        return line;
+    line.kind = IniLine::Entry;
+    line.group = group;
+    line.name = group + IniKey(QByteArrayView(b.constData() + s, equals - s).trimmed());
+    qsizetype vs = equals + 1;
+    qsizetype ve = logicalEnd;
+    line.rawStart = vs;
+    line.rawEnd = ve;
+    while (ve > vs && isBlank(b[ve - 1]))
+        --ve;
+    while (vs < ve && isBlank(b[vs]))
+        ++vs;
+    line.valueStart = vs;
+    line.valueEnd = ve;
+    return line;
+}
+
+QByteArray encodedKey(const QString& key) {
+    QByteArray out;
+    for (const QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c == '/')
+            out += '\\';
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '_' || c == '-' || c == '.')
+            out += char(c);
+        else if (c <= 0xFF)
+            out += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        else
+            out += "%U" + QByteArray::number(c, 16).rightJustified(4, '0').toUpper();
+    }
+    return out;
+}
+
+QByteArray lineBreakOf(const IniDoc& doc) {
+    for (const IniLine& l : doc.lines)
+        if (l.next > l.end)
+            return doc.bytes.mid(l.end, l.next - l.end);
+    return "\n";
+}
+
+} // namespace
+
+IniDoc ParseIni(QByteArray bytes, const QString& section) {
+    IniDoc doc;
+    doc.bytes = std::move(bytes);
+    const QByteArray& b = doc.bytes;
+    if (b.contains('\0'))
+        return doc;
+    const qsizetype n = b.size();
+    qsizetype pos = b.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    QString group;
+    bool hasSection = false;
+    bool allIni = true;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && b[end] != '\n' && b[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < n)
+            next += (b[next] == '\r' && next + 1 < n && b[next + 1] == '\n') ? 2 : 1;
+        IniLine line = classify(b, pos, end, group);
+        line.next = next;
+        if (line.kind == IniLine::Section) {
+            group = line.group;
+            hasSection = hasSection || group == section + u'/';
+        }
+        allIni = allIni && line.kind != IniLine::Unparsed;
+        doc.lines.push_back(std::move(line));
+        pos = next;
+    }
+    doc.understood = hasSection || allIni;
+    return doc;
+}
+
+QString IniRead(const IniDoc& doc, const QString& section, const QString& key) {
+    const QString name = section + u'/' + key;
+    for (auto it = doc.lines.rbegin(); it != doc.lines.rend(); ++it)
+        if (it->kind == IniLine::Entry && it->group == section + u'/' && it->name == name)
+            return IniValue(
+                QByteArrayView(doc.bytes).sliced(it->rawStart, it->rawEnd - it->rawStart));
+    return QString();
+}
+
+QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValues& values) {
+    const QByteArray& b = doc.bytes;
+    const QByteArray eol = lineBreakOf(doc);
+    const QString group = section + u'/';
+
+    struct Change {
+        qsizetype from;
+        qsizetype to;
+        QByteArray bytes;
+    };
+    std::vector<Change> changes;
+    QByteArray added;
+    for (const auto& [key, value] : values) {
+        const QString name = group + key;
+        const QByteArray encoded = IniEncodedValue(value);
+        bool found = false;
+        // Every line of the key takes the value, so no reader can see an older one.
+        for (const IniLine& l : doc.lines) {
+            if (l.kind == IniLine::Entry && l.group == group && l.name == name) {
+                changes.push_back({l.valueStart, l.valueEnd, encoded});
+                found = true;
+            }
+        }
+        if (!found)
+            added += encodedKey(key) + '=' + encoded + eol;
+    }
+
+    if (!added.isEmpty()) {
+        // After the last line of the section's last group, or a new section at the end.
+        const IniLine* after = nullptr;
+        bool inGroup = false;
+        for (const IniLine& l : doc.lines) {
+            if (l.kind == IniLine::Section) {
+                inGroup = l.group == group;
+                if (inGroup)
+                    after = &l;
+            } else if (inGroup && l.kind == IniLine::Entry) {
+                after = &l;
+            }
+        }
+        qsizetype at = b.size();
+        QByteArray head;
+        const IniLine* last = doc.lines.empty() ? nullptr : &doc.lines.back();
+        if (after) {
+            at = after->next;
+            if (after->next == after->end)
+                head = eol;
+        } else {
+            if (last && last->next == last->end)
+                head += eol;
+            if (last && last->kind != IniLine::Blank)
+                head += eol;
+            head += '[' + encodedKey(section) + ']' + eol;
+        }
+        // A lone CR before an LF would merge with it into one line break, and the blank line
+        // after would be gone.
+        if (eol == "\r" && at < b.size() && b[at] == '\n')
+            added += '\n';
+        changes.push_back({at, at, head + added});
+    }
+
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& x, const Change& y) { return x.from < y.from; });
+    QByteArray out;
+    out.reserve(b.size() + added.size() + 64);
+    qsizetype pos = 0;
+    for (const Change& c : changes) {
+        out += QByteArrayView(b).sliced(pos, c.from - pos);
+        out += c.bytes;
+        pos = c.to;
+    }
+    out += QByteArrayView(b).sliced(pos);
+    return out;
+}
+
+} // namespace sq
