@@ -11,8 +11,6 @@
 #include "settings/live.h"
 #include "settings/saveflow.h"
 
-#include <QCursor>
-
 namespace sq {
 
 namespace {
@@ -42,7 +40,7 @@ void ShowPopupMenu() {
     TaskBarMenu& tbm = taskBarMenu();
     markDefault(tbm);
     // The menu's own loop returns once it has closed; the choice runs after that.
-    QAction* chosen = tbm.mnuShell.exec(QCursor::pos());
+    QAction* chosen = platform().popupMenu(tbm.mnuShell);
     if (chosen)
         RunMenuEntry(chosen);
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace sq {
@@ -158,7 +160,11 @@ public:
     virtual QSize screenSize() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void beep() = 0;
+    // Keeps window above the others where the window system lets a program ask for that.
     virtual void setTopmost(QWidget* window, bool topmost) = 0;
+    // Opens menu as a popup at the pointer, its left edge there, and waits for it to close.
+    // The chosen entry, or null: closed without a choice, or no popup can be shown here.
+    virtual QAction* popupMenu(QMenu& menu) = 0;
 
     // Ends the process at once: no closing handlers, nothing stored.
     [[noreturn]] virtual void endProcess() = 0;

@@ -10,6 +10,8 @@ namespace sq {
 
 class LinuxPlatform : public Platform {
 public:
+    LinuxPlatform();
+
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
@@ -39,6 +41,7 @@ public:
     void setBusy(bool busy) override;
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
+    QAction* popupMenu(QMenu& menu) override;
     [[noreturn]] void endProcess() override;
 
     // Tests put our programs (sqhelp) in a folder of their own; empty: the executable's folder.

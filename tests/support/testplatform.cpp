@@ -2,9 +2,11 @@
 
 #include "platform/linux/inistore.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -214,6 +216,23 @@ void TestPlatform::beep() {
 
 void TestPlatform::setTopmost(QWidget*, bool topmost) {
     record("setTopmost", {topmost ? "1" : "0"});
+}
+
+// Recorded with the shown captions in order, the bold one marked "*", separators as "-".
+QAction* TestPlatform::popupMenu(QMenu& menu) {
+    QStringList shown;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+        if (!a->isVisible())
+            continue;
+        shown << (a->isSeparator()
+                      ? QStringLiteral("-")
+                      : (a->font().bold() ? QStringLiteral("*") : QString()) + a->text());
+        if (!a->isSeparator() && !menuChoice.isEmpty() && a->text() == menuChoice)
+            chosen = a;
+    }
+    record("popupMenu", shown);
+    return chosen;
 }
 
 void TestPlatform::endProcess() {

@@ -51,6 +51,8 @@ public:
     // The store refuses every write, as a read-only one would.
     bool refuseWrites = false;
     bool helpAnswer = true;
+    // The caption of the entry the next popup menus choose; empty: they close without a choice.
+    QString menuChoice;
     QSize screen{1280, 800};
 
     // Where "the executable" lives, and the user's config folder (XDG_CONFIG_HOME).
@@ -94,6 +96,7 @@ public:
     void setBusy(bool busy) override;
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
+    QAction* popupMenu(QMenu& menu) override;
     [[noreturn]] void endProcess() override;
 
 private:
