@@ -1,36 +1,44 @@
-# A private Wayland session for desktop tests: headless sway (pixman, no input devices), waybar
-# with its tray (the StatusNotifierWatcher and host), and a session bus of its own. sway will not
+# A private Wayland session for desktop tests: headless sway (pixman, no input devices but a
+# virtual keyboard), waybar with its tray (the StatusNotifierWatcher and host), and a session
+# bus of its own. sway will not
 # run as root: a script started as root runs itself again as an unprivileged user first.
 # Source it, then:
 #   waysession_available      all the tools are installed (prints what is missing)
 #   waysession_as_user BUILD SCRIPT ARGS...
 #                             as root: runs SCRIPT again as $WAYSESSION_USER (nobody), in a
 #                             folder of that user's, and exits with its status; copies its
-#                             screenshots to $SNAPQUIT_ARTIFACTS afterwards. BUILD's programs
-#                             are copied when that user cannot read them (then the run sees
-#                             WAYSESSION_BUILD). As anyone else: returns at once.
+#                             screenshots to $SNAPQUIT_ARTIFACTS afterwards. SCRIPT gets the
+#                             build folder as its first argument: BUILD, or a copy of
+#                             $WAYSESSION_PROGRAMS when that user cannot read BUILD. As anyone
+#                             else: returns at once.
 #   waysession_private_env    a private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR (0700)
 #   waysession_start          the bus, sway and waybar; exports WAYLAND_DISPLAY, SWAYSOCK,
 #                             DBUS_SESSION_BUS_ADDRESS and QT_QPA_PLATFORM=wayland; waits until
 #                             waybar's watcher is on the bus
 #   waysession_stop           ends what waysession_start started (safe to call twice) and
 #                             removes the private folders
+#   waysession_keys KEY...    presses and releases each key (xkb names: F1, Escape, Shift_L) in
+#                             the focused window
 #   waysession_wait SECONDS COMMAND...
 #                             polls COMMAND until it succeeds; fails after SECONDS
 #   waysession_has_name NAME  NAME has an owner on the session bus
 #   waysession_views          one line per mapped window: "APP_ID<TAB>WIDTHxHEIGHT<TAB>TITLE"
 #   waysession_has_view TITLE a window titled exactly TITLE is mapped
+#   waysession_focused TITLE  that window has the focus (keys go to it)
 #   waysession_screenshot FILE [TITLE]
 #                             PNG of the output (or of the window titled TITLE)
 # Every wait polls with a deadline; nothing sleeps blindly.
 
 WAYSESSION_TIMEOUT=${WAYSESSION_TIMEOUT:-30}
 WAYSESSION_USER=${WAYSESSION_USER:-nobody}
+# What waysession_as_user copies from the build folder when the user cannot read it.
+WAYSESSION_PROGRAMS=${WAYSESSION_PROGRAMS:-snapquit sqhelp sqhd.hlp sq5dll tests/e2e/window_driver}
 WAYSESSION_DIR=${WAYSESSION_DIR:-}
 WAYSESSION_ENV_DIR=${WAYSESSION_ENV_DIR:-}
 WAYSESSION_BUS_PID=${WAYSESSION_BUS_PID:-}
 WAYSESSION_SWAY_PID=${WAYSESSION_SWAY_PID:-}
 WAYSESSION_BAR_PID=${WAYSESSION_BAR_PID:-}
+WAYSESSION_KEYBOARD_PID=${WAYSESSION_KEYBOARD_PID:-}
 
 _waysession_qt_plugin() {
   local dir
@@ -42,7 +50,7 @@ _waysession_qt_plugin() {
 
 waysession_available() {
   local missing=() tool
-  for tool in sway swaymsg waybar grim dbus-daemon dbus-send /usr/bin/python3; do
+  for tool in sway swaymsg waybar grim wtype dbus-daemon dbus-send /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   if [ "$(id -u)" -eq 0 ]; then
@@ -76,14 +84,16 @@ waysession_as_user() {
     mkdir "$base/build" "$base/e2e"
     cp -p "$(dirname "$script")"/*.sh "$base/e2e/"
     local f
-    for f in snapquit sqhelp sqhd.hlp sq5dll; do
-      [ ! -e "$build/$f" ] || cp -p "$build/$f" "$base/build/"
+    for f in $WAYSESSION_PROGRAMS; do
+      [ -e "$build/$f" ] || continue
+      mkdir -p "$base/build/$(dirname "$f")"
+      cp -p "$build/$f" "$base/build/$f"
     done
     chmod -R a+rX "$base/build" "$base/e2e"
     run_build=$base/build
     run_script=$base/e2e/$(basename "$script")
   fi
-  _waysession_user_run env WAYSESSION_BUILD="$run_build" SNAPQUIT_ARTIFACTS="$base/artifacts" \
+  _waysession_user_run env SNAPQUIT_ARTIFACTS="$base/artifacts" \
     TMPDIR=/tmp HOME=/nonexistent bash "$run_script" "$run_build" "$@" </dev/null || status=$?
   mkdir -p "$artifacts"
   cp "$base/artifacts"/* "$artifacts/" 2>/dev/null || true
@@ -250,23 +260,67 @@ waysession_start() {
     waysession_stop
     return 1
   fi
+
+  # A keyboard for the whole session: a client binds its keyboard when the seat gets one, so a
+  # keyboard made for one key press alone would press it before anyone listens.
+  wtype -s 2000000000 >"$WAYSESSION_DIR/keyboard.log" 2>&1 </dev/null &
+  WAYSESSION_KEYBOARD_PID=$!
+  if ! waysession_wait "$WAYSESSION_TIMEOUT" _waysession_has_keyboard || ! _waysession_alive "$WAYSESSION_KEYBOARD_PID"; then
+    echo "waysession: no virtual keyboard" >&2
+    cat "$WAYSESSION_DIR/keyboard.log" >&2
+    waysession_stop
+    return 1
+  fi
   export QT_QPA_PLATFORM=wayland
 }
 
+_waysession_has_keyboard() {
+  swaymsg -t get_seats 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+sys.exit(0 if any(s["capabilities"] & 2 for s in json.load(sys.stdin)) else 1)' ||
+    ! _waysession_alive "$WAYSESSION_KEYBOARD_PID"
+}
+
+waysession_keys() {
+  local args=() key
+  for key in "$@"; do args+=(-k "$key"); done
+  wtype "${args[@]}"
+}
+
+# Mapped windows, one a line: "APP_ID<TAB>KIND<TAB>WxH@X,Y<TAB>TITLE"; KIND is tiled, floating
+# or fullscreen, WxH the window's own size (inside the compositor's frame), X,Y the middle of
+# its frame on the output.
 waysession_views() {
   swaymsg -t get_tree 2>/dev/null | /usr/bin/python3 -c '
 import json, sys
-def walk(node):
+def walk(node, floating):
     if node.get("pid") and node.get("visible"):
-        r = node["rect"]
-        print("%s\t%dx%d\t%s" % (node.get("app_id") or "", r["width"], r["height"], node.get("name") or ""))
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))'
+        r, w = node["rect"], node["window_rect"]
+        kind = "fullscreen" if node.get("fullscreen_mode") else "floating" if floating else "tiled"
+        print("%s\t%s\t%dx%d@%d,%d\t%s" % (node.get("app_id") or "", kind, w["width"], w["height"],
+              r["x"] + r["width"] // 2, r["y"] + r["height"] // 2, node.get("name") or ""))
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin), False)'
 }
 
 waysession_has_view() {
-  waysession_views | cut -f3- | grep -qxF -- "$1"
+  waysession_views | cut -f4- | grep -qxF -- "$1"
+}
+
+waysession_focused() {
+  swaymsg -t get_tree 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+want = sys.argv[1]
+def walk(node):
+    if node.get("pid") and node.get("focused") and node.get("name") == want:
+        sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))
+sys.exit(1)' "$1"
 }
 
 # x,y WxH of the window titled $1, as grim takes it.
@@ -307,10 +361,11 @@ _waysession_end() {
 }
 
 waysession_stop() {
+  [ -z "$WAYSESSION_KEYBOARD_PID" ] || _waysession_end "$WAYSESSION_KEYBOARD_PID"
   [ -z "$WAYSESSION_BAR_PID" ] || _waysession_end "$WAYSESSION_BAR_PID"
   [ -z "$WAYSESSION_SWAY_PID" ] || _waysession_end "$WAYSESSION_SWAY_PID"
   [ -z "$WAYSESSION_BUS_PID" ] || _waysession_end "$WAYSESSION_BUS_PID"
-  WAYSESSION_BAR_PID= WAYSESSION_SWAY_PID= WAYSESSION_BUS_PID=
+  WAYSESSION_KEYBOARD_PID= WAYSESSION_BAR_PID= WAYSESSION_SWAY_PID= WAYSESSION_BUS_PID=
   unset WAYLAND_DISPLAY SWAYSOCK
   if [ -n "$WAYSESSION_DIR" ]; then
     rm -rf "$WAYSESSION_DIR"
