@@ -45,6 +45,13 @@ void ShowPopupMenu() {
         RunMenuEntry(chosen);
 }
 
+void OfferTrayMenu() {
+    TaskBarMenu& tbm = taskBarMenu();
+    markDefault(tbm);
+    // Position 1 of a gesture list is "display popup menu"; list 2 is the right click.
+    platform().setTrayMenu(GestureChoice(2) == 1 ? &tbm.mnuShell : nullptr, RunMenuEntry);
+}
+
 void RunMenuEntry(QAction* entry) {
     TaskBarMenu& tbm = taskBarMenu();
     if (entry == tbm.mnuA)

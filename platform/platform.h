@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -112,6 +113,10 @@ public:
     // Tray icon: add, modify or remove the icon the record describes. Notifications go to the
     // window handle in the record, as (uCallbackMessage, uID, mouse message).
     virtual bool notifyIcon(uint32_t message, const NotifyIconData& nid) = 0;
+    // The popup menu for tray hosts that draw an icon's menu themselves, and what choosing one
+    // of its entries does. nullptr: no menu is offered, so the host passes the right click on
+    // as a notification.
+    virtual void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) = 0;
 
     // Log the user off. A refusal is returned, never turned into another action.
     virtual bool exitWindows(uint32_t flags, uint32_t reserved) = 0;

@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "app/popupmenu.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
@@ -122,6 +123,7 @@ bool SaveSettings() {
 
     TaskBarMenu& tbm = taskBarMenu();
     tbm.mnuHELP->setVisible(c.value("sqhelpmnustr") == QLatin1String("1"));
+    OfferTrayMenu();
     if (!window) {
         // Then the save follows the defaults of a first run: a colour, never a file.
         tbm.TaskPic1.picture = ColourPicture(c.value("sqiconstr"));

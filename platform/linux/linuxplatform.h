@@ -13,6 +13,7 @@ public:
     LinuxPlatform();
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
+    void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;

@@ -170,6 +170,32 @@ TEST_F(PopupMenuTest, ShownMenuRunsWhatWasChosenThere) {
     }
 }
 
+// Tray hosts that draw menus get this very menu while the right click shows it, and its
+// entries run as the menu's own; with another binding they get none and pass the click on.
+TEST_F(PopupMenuTest, TheMenuIsOfferedToTrayHostsWhileTheRightClickShowsIt) {
+    EXPECT_EQ(p.trayMenu, &tbm->mnuShell) << "the right click shows the menu by default";
+    ASSERT_TRUE(p.trayMenuRun);
+    const struct {
+        int rightClick;
+        bool offered;
+    } cases[] = {{0, false}, {2, false}, {1, true}, {3, false}, {1, true}};
+    for (const auto& c : cases) {
+        form3().ui.r1combo->setCurrentIndex(c.rightClick);
+        // Yes to keeping a menu no gesture shows.
+        p.answers = {Answer::Yes};
+        ASSERT_TRUE(SaveSettings()) << c.rightClick;
+        EXPECT_EQ(p.trayMenu, c.offered ? &tbm->mnuShell : nullptr) << c.rightClick;
+        // A load gives the same answer as the save.
+        GetSettings();
+        EXPECT_EQ(p.trayMenu, c.offered ? &tbm->mnuShell : nullptr) << c.rightClick;
+    }
+    p.trayMenuRun(tbm->mnuGoFigure);
+    EXPECT_TRUE(form3().isVisible());
+    const auto run = p.trayMenuRun;
+    EXPECT_TRUE(ends([&] { run(tbm->mnuC); }));
+    EXPECT_FALSE(p.iconShown);
+}
+
 TEST_F(PopupMenuTest, ConfigureShowsTheWindowWithASnapshot) {
     RunMenuEntry(tbm->mnuGoFigure);
     EXPECT_TRUE(form3().isVisible());

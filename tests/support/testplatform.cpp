@@ -53,6 +53,11 @@ QString TestPlatform::storeFile() const {
     return StorePath(QStringLiteral("Snapquit"));
 }
 
+void TestPlatform::setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) {
+    trayMenu = menu;
+    trayMenuRun = std::move(run);
+}
+
 bool TestPlatform::notifyIcon(uint32_t message, const NotifyIconData& nid) {
     record("notifyIcon", {QString::number(message), QString::number(nid.hIcon), TipOf(nid)});
     switch (message) {

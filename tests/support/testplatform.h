@@ -65,9 +65,14 @@ public:
     bool iconShown = false;
     uint32_t shownIcon = 0;
     QString shownTip;
+    // The menu offered to tray hosts that draw it (null: none), and what choosing an entry does.
+    // Kept apart from calls: it is state, set again on every load and save.
+    QMenu* trayMenu = nullptr;
+    std::function<void(QAction*)> trayMenuRun;
     int busyDepth = 0;
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
+    void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
