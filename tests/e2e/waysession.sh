@@ -17,6 +17,8 @@
 #                             waybar's watcher is on the bus
 #   waysession_stop           ends what waysession_start started (safe to call twice) and
 #                             removes the private folders
+#   waysession_start_bar, waysession_stop_bar
+#                             start waybar again, end it (waits until its watcher left the bus)
 #   waysession_keys KEY...    presses and releases each key (xkb names: F1, Escape, Shift_L) in
 #                             the focused window
 #   waysession_wait SECONDS COMMAND...
@@ -82,7 +84,7 @@ waysession_as_user() {
   if ! _waysession_user_run test -r "$script" -a -x "$build/snapquit"; then
     # A tree under a private home: the user gets copies of what the tests run.
     mkdir "$base/build" "$base/e2e"
-    cp -p "$(dirname "$script")"/*.sh "$base/e2e/"
+    cp -p "$(dirname "$script")"/*.sh "$(dirname "$script")"/*.py "$base/e2e/"
     local f
     for f in $WAYSESSION_PROGRAMS; do
       [ -e "$build/$f" ] || continue
@@ -168,6 +170,24 @@ import json, sys
 sys.exit(0 if any(w["rect"]["y"] > 0 for w in json.load(sys.stdin)) else 1)'
 }
 
+waysession_start_bar() {
+  NO_AT_BRIDGE=1 GDK_BACKEND=wayland waybar --config "$WAYSESSION_DIR/waybar.json" \
+    --style "$WAYSESSION_DIR/waybar.css" >>"$WAYSESSION_DIR/waybar.log" 2>&1 </dev/null &
+  WAYSESSION_BAR_PID=$!
+  if ! waysession_wait "$WAYSESSION_TIMEOUT" _waysession_bar_ready || ! _waysession_alive "$WAYSESSION_BAR_PID"; then
+    echo "waysession: waybar did not take the tray" >&2
+    cat "$WAYSESSION_DIR/waybar.log" >&2
+    return 1
+  fi
+}
+
+waysession_stop_bar() {
+  [ -n "$WAYSESSION_BAR_PID" ] || return 0
+  _waysession_end "$WAYSESSION_BAR_PID"
+  WAYSESSION_BAR_PID=
+  waysession_wait "$WAYSESSION_TIMEOUT" eval '! waysession_has_name org.kde.StatusNotifierWatcher'
+}
+
 # The bus: a configuration of its own, so nothing is started on demand behind the tests' backs.
 _waysession_bus_config() {
   cat <<EOF
@@ -251,12 +271,7 @@ waysession_start() {
   WAYLAND_DISPLAY=$(_waysession_display)
   export WAYLAND_DISPLAY
 
-  NO_AT_BRIDGE=1 GDK_BACKEND=wayland waybar --config "$WAYSESSION_DIR/waybar.json" \
-    --style "$WAYSESSION_DIR/waybar.css" >"$WAYSESSION_DIR/waybar.log" 2>&1 </dev/null &
-  WAYSESSION_BAR_PID=$!
-  if ! waysession_wait "$WAYSESSION_TIMEOUT" _waysession_bar_ready || ! _waysession_alive "$WAYSESSION_BAR_PID"; then
-    echo "waysession: waybar did not take the tray" >&2
-    cat "$WAYSESSION_DIR/waybar.log" >&2
+  if ! waysession_start_bar; then
     waysession_stop
     return 1
   fi
