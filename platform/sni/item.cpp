@@ -98,12 +98,9 @@ void Item::registerWithWatcher() {
         const QDBusPendingReply<> reply = *w;
         if (!connected_)
             return;
-        if (reply.isError()) {
+        if (reply.isError())
             std::fprintf(stderr, "snapquit: the notification area did not take the icon: %s\n",
                          qPrintable(reply.error().message()));
-            return;
-        }
-        emit registered();
     });
 }
 

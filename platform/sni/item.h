@@ -58,10 +58,6 @@ public:
     const QString& tip() const { return tip_; }
     void click(Button button);
 
-signals:
-    // The watcher took the item (for start-up measurements and tests).
-    void registered();
-
 private:
     void registerWithWatcher();
 

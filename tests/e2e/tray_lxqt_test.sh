@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # lxqt-panel with only its "statusnotifier" plugin, no XEmbed tray: the icon is a
 # StatusNotifierItem there. A left double click starts the companion with "/S"; a right click
-# shows the popup menu, whose "Close" ends the program; a panel started after the program still
-# gets the icon, and until then one line says the program waits; an XEmbed tray that appears
-# takes the icon over until it goes. Argument: the build folder.
+# shows the popup menu, whose "Close" ends the program, and bound to a command runs it; a panel
+# started after the program still gets the icon, and until then one line says the program waits;
+# an XEmbed tray that appears takes the icon over until it goes. Argument: the build folder.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,7 +93,22 @@ expect_end "menu Close"
 [ ! -f "$folder/sq5dll.args" ] || snapquit_fail "menu Close: sq5dll was started"
 echo "ok: menu Close on lxqt-panel"
 
-# 3. The panel starts after the program: the program says once that it waits, then shows.
+# 3. The right click bound to a command (here the one the left double click runs): the item
+# offers no menu, so the panel sends ContextMenu and the command runs.
+conf=$XDG_CONFIG_HOME/Snapquit/Snapquit.conf
+grep -q '^sqr1str=1$' "$conf" || snapquit_fail "the right click was not stored as the popup menu"
+sed -i 's/^sqr1str=1$/sqr1str=5/' "$conf"
+run
+xsession_wait 30 registered || snapquit_fail "bound right click: no item registered"
+xsession_wait 30 shown || snapquit_fail "bound right click: no icon on the panel"
+point_at_icon
+xdotool click 3
+xsession_wait 30 recorded /S || snapquit_fail "bound right click: sq5dll was not started with exactly /S"
+expect_end "bound right click"
+sed -i 's/^sqr1str=5$/sqr1str=1/' "$conf"
+echo "ok: a right click bound to a command runs it on lxqt-panel"
+
+# 4. The panel starts after the program: the program says once that it waits, then shows.
 sni_stop_lxqt || snapquit_fail "lxqt-panel did not go"
 run
 waiting='waiting for a notification area'
@@ -110,7 +125,7 @@ xsession_wait 30 shown || snapquit_fail "restart: no icon on the panel"
 xsession_screenshot "$artifacts/e2e_lxqt_late_panel.png" "$(sni_lxqt_window)"
 echo "ok: icon on a panel started later, and after its restart"
 
-# 4. An XEmbed tray appears beside the panel: the icon docks there and leaves the panel; when the
+# 5. An XEmbed tray appears beside the panel: the icon docks there and leaves the panel; when the
 # tray goes, the icon comes back to the panel.
 xsession_start_tray || snapquit_fail "no trayer"
 xsession_wait 30 eval '[ -n "$(snapquit_icon Snapquit)" ]' || snapquit_fail "move: the icon did not dock in trayer"

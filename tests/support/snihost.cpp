@@ -25,9 +25,10 @@ bool PollUntil(const std::function<bool()>& done) {
 }
 
 QString PrivateSessionBus() {
+    // Never deleted: the daemon ends with this process, even one that crashes.
+    static QProcess* daemon = nullptr;
     static QString address = [] {
-        // Never deleted: the daemon ends with this process, even one that crashes.
-        auto* daemon = new QProcess;
+        daemon = new QProcess;
         daemon->setProgram(QStringLiteral("dbus-daemon"));
         daemon->setArguments({"--session", "--nofork", "--nopidfile", "--print-address=1"});
         daemon->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
