@@ -12,7 +12,8 @@ bool OnWayland() {
 namespace {
 
 // The events that come only from the compositor's input to one of our surfaces; an Enter may be
-// made up by Qt itself when a window shows, so it does not count.
+// made up by Qt itself when a window shows, so it does not count. A key that is a shortcut (a
+// mnemonic) arrives as ShortcutOverride alone.
 class InputWatcher : public QObject {
 public:
     bool seen = false;
@@ -23,6 +24,7 @@ protected:
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             seen = true;

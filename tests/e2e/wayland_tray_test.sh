@@ -4,8 +4,8 @@
 # test calls the item as waybar does on a click (sni_host.py): two Activate calls (a double
 # click) start the companion with exactly "/S"; ContextMenu answers at once and, with no window
 # of ours to hang a popup on, shows no window; the DBusMenu holds the popup menu's entries and
-# its "Close" ends the program; after waybar restarts the icon is back. Argument: the build
-# folder.
+# its "Close" ends the program; over a focused Configure window ContextMenu opens the menu as a
+# popup; after waybar restarts the icon is back. Argument: the build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/waysession.sh
@@ -111,7 +111,39 @@ expect_end "menu Close"
 [ ! -f "$folder/sq5dll.args" ] || fail "menu Close: sq5dll was started"
 echo "ok: the DBusMenu's Close ends the program"
 
-# 3. waybar restarts: the item registers with the new watcher and is drawn again.
+# 3. Over a Snapquit window that has the focus and had the user's key, ContextMenu (the right
+# click, bound to the menu) opens the popup menu as an xdg popup over it: it is drawn there and
+# sway's windows are still the Configure window alone; Esc closes it.
+run
+waysession_wait 30 registered || fail "popup: no item registered"
+host click Configure || fail "popup: the menu's Configure had no answer"
+waysession_wait 30 waysession_focused "Configure Snapquit" || fail "popup: no focused Configure window"
+shot() { waysession_screenshot "$WAYSESSION_ENV_DIR/$1.png" "Configure Snapquit"; }
+# Pixels that differ between two shots of the window.
+changed() {
+  compare -metric AE "$WAYSESSION_ENV_DIR/$1.png" "$WAYSESSION_ENV_DIR/$2.png" null: 2>&1 |
+    awk '{ print int($1) }'
+}
+settled() { shot "$1" && [ "$(changed "$1" previous)" -eq 0 ] || { cp "$WAYSESSION_ENV_DIR/$1.png" "$WAYSESSION_ENV_DIR/previous.png"; false; }; }
+shot previous
+waysession_wait 30 settled before || fail "popup: the Configure window never settled"
+# The user's key, seen to arrive: Alt+T turns to the Task Bar Icon tab.
+wtype -M alt t -m alt
+waysession_wait 30 eval 'shot tab && [ "$(changed before tab)" -gt 500 ]' || fail "popup: Alt+T did not reach the window"
+shot previous
+waysession_wait 30 settled baseline || fail "popup: the tab never settled"
+[ "$(host contextmenu)" = answered ] || fail "popup: ContextMenu did not answer"
+waysession_wait 30 eval 'shot menu && [ "$(changed baseline menu)" -gt 5000 ]' || fail "popup: no menu drawn over the window"
+[ "$(waysession_views | cut -f4-)" = "Configure Snapquit" ] || fail "popup: the menu is a window of its own"
+waysession_screenshot "$artifacts/e2e_wayland_tray_popup.png"
+waysession_keys Escape
+waysession_wait 30 eval 'shot after && [ "$(changed baseline after)" -lt 50 ]' || fail "popup: Esc did not close the menu"
+kill -0 "$pid" || fail "popup: the program ended"
+kill -TERM "$pid"
+expect_end "popup"
+echo "ok: ContextMenu over a focused window opens a popup over it"
+
+# 4. waybar restarts: the item registers with the new watcher and is drawn again.
 run
 waysession_wait 30 registered || fail "restart: no item registered"
 waysession_stop_bar || fail "restart: waybar did not go"
