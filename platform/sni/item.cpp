@@ -56,6 +56,12 @@ void Item::withdraw() {
     bus.unregisterObject(kItemPath);
     if (menu_)
         bus.unregisterObject(kMenuPath);
+    // Answers still queued on the connection would go with it: the menu's "Close" ends the
+    // program right after its Event was answered. A round trip to the bus sends them first.
+    bus.call(QDBusMessage::createMethodCall(
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+             QDBus::Block, 1000);
     // The name goes with the connection: watchers and hosts drop the item then.
     QDBusConnection::disconnectFromBus(connectionName_);
 }
