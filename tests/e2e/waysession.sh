@@ -57,7 +57,11 @@ waysession_available() {
   done
   if [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null 2>&1 || missing+=(setpriv)
-    id -u "$WAYSESSION_USER" >/dev/null 2>&1 || missing+=("the user $WAYSESSION_USER")
+    if ! id -u "$WAYSESSION_USER" >/dev/null 2>&1; then
+      missing+=("the user $WAYSESSION_USER")
+    elif command -v setpriv >/dev/null 2>&1 && ! _waysession_user_run true 2>/dev/null; then
+      missing+=("the right to run as $WAYSESSION_USER")
+    fi
   fi
   _waysession_qt_plugin || missing+=("Qt's wayland platform (qt6-wayland)")
   if [ ${#missing[@]} -gt 0 ]; then
