@@ -72,11 +72,15 @@ int watch(int ready, int start) {
     QCoreApplication app(argc, argv);
     Watcher watcher;
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "sqbench-sni: no session bus\n");
+        return 1;
+    }
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                             QDBusConnection::ExportScriptableContents |
                                 QDBusConnection::ExportAllProperties) ||
         !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
-        std::fprintf(stderr, "sqbench-sni: cannot be the watcher: %s\n",
+        std::fprintf(stderr, "sqbench-sni: cannot be the watcher (another holds the name?) %s\n",
                      qPrintable(bus.lastError().message()));
         return 1;
     }
