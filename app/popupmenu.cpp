@@ -11,8 +11,6 @@
 #include "settings/live.h"
 #include "settings/saveflow.h"
 
-#include <QCursor>
-
 namespace sq {
 
 namespace {
@@ -42,9 +40,16 @@ void ShowPopupMenu() {
     TaskBarMenu& tbm = taskBarMenu();
     markDefault(tbm);
     // The menu's own loop returns once it has closed; the choice runs after that.
-    QAction* chosen = tbm.mnuShell.exec(QCursor::pos());
+    QAction* chosen = platform().popupMenu(tbm.mnuShell);
     if (chosen)
         RunMenuEntry(chosen);
+}
+
+void OfferTrayMenu() {
+    TaskBarMenu& tbm = taskBarMenu();
+    markDefault(tbm);
+    // Position 1 of a gesture list is "display popup menu"; list 2 is the right click.
+    platform().setTrayMenu(GestureChoice(2) == 1 ? &tbm.mnuShell : nullptr, RunMenuEntry);
 }
 
 void RunMenuEntry(QAction* entry) {

@@ -11,6 +11,9 @@ void ShowPopupMenu();
 QAction* DefaultMenuEntry();
 // What choosing an entry does.
 void RunMenuEntry(QAction* entry);
+// Tray hosts that draw menus themselves are given this menu while the right click shows it;
+// with another binding they pass the right click on, and it runs that binding.
+void OfferTrayMenu();
 
 void mnuA_Click();
 void mnuHELP_Click();

@@ -7,10 +7,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace sq {
@@ -110,6 +113,10 @@ public:
     // Tray icon: add, modify or remove the icon the record describes. Notifications go to the
     // window handle in the record, as (uCallbackMessage, uID, mouse message).
     virtual bool notifyIcon(uint32_t message, const NotifyIconData& nid) = 0;
+    // The popup menu for tray hosts that draw an icon's menu themselves, and what choosing one
+    // of its entries does. nullptr: no menu is offered, so the host passes the right click on
+    // as a notification.
+    virtual void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) = 0;
 
     // Log the user off. A refusal is returned, never turned into another action.
     virtual bool exitWindows(uint32_t flags, uint32_t reserved) = 0;
@@ -170,10 +177,14 @@ public:
     virtual QSize screenSize() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void beep() = 0;
+    // Keeps window above the others where the window system lets a program ask for that.
     virtual void setTopmost(QWidget* window, bool topmost) = 0;
     // Forgets a minimize that the desktop still keeps for a hidden window (one minimized once
     // and restored by the window manager), so that its next showing is a normal one.
     virtual void restoreWindow(QWidget* window) = 0;
+    // Opens menu as a popup at the pointer, its left edge there, and waits for it to close.
+    // The chosen entry, or null: closed without a choice, or no popup can be shown here.
+    virtual QAction* popupMenu(QMenu& menu) = 0;
 
     // Ends the process at once: no closing handlers, nothing stored.
     [[noreturn]] virtual void endProcess() = 0;

@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "app/pictures.h"
+#include "app/popupmenu.h"
 #include "app/startup.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
@@ -155,6 +156,7 @@ void GetSettings() {
         tbm.TaskPic1.picture = storedPicture(c);
     }
     FillTrayRecord(tbm, "Snapquit");
+    OfferTrayMenu();
     ModifyIcon();
     platform().setBusy(false);
 }

@@ -1,5 +1,6 @@
 #include "app/forms.h"
 #include "app/program.h"
+#include "app/popupmenu.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
@@ -125,6 +126,7 @@ bool SaveSettings() {
 
     TaskBarMenu& tbm = taskBarMenu();
     tbm.mnuHELP->setVisible(c.value("sqhelpmnustr") == QLatin1String("1"));
+    OfferTrayMenu();
     if (!window) {
         // Then the save follows the defaults of a first run: a colour, never a file.
         tbm.TaskPic1.picture = ColourPicture(c.value("sqiconstr"));

@@ -1,5 +1,6 @@
 // LinuxPlatform: the clock, the screen, the pointer, the bell, window stacking and decoration.
 #include "platform/linux/linuxplatform.h"
+#include "platform/linux/windowsystem.h"
 
 #include "platform/x11/windowstate.h"
 #include "platform/x11/wm.h"
@@ -46,8 +47,12 @@ void LinuxPlatform::beep() {
     QApplication::beep();
 }
 
+// Wayland lets no program ask to stay on top: the compositor stacks (sway keeps floating
+// dialogs above tiled windows). Changing the flag there would only remake the window, which
+// loses its focus, so the window stays as it is.
 void LinuxPlatform::setTopmost(QWidget* window, bool topmost) {
-    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+    if (!window || OnWayland() ||
+        window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
         return;
     // Changing the flags hides the window: show it again if it was up.
     const bool visible = window->isVisible();

@@ -7,12 +7,18 @@
 #include "platform/linux/messagebox.h"
 #include "platform/linux/processes.h"
 #include "platform/linux/shellopen.h"
+#include "platform/linux/windowsystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace sq {
+
+// Made after the application, so the watch sees every input from the first window on.
+LinuxPlatform::LinuxPlatform() {
+    WatchForInput();
+}
 
 bool LinuxPlatform::startProgram(const QString& path, const QStringList& args, int /*show*/) {
     // The show command has no portable meaning for another X client; the window manager

@@ -10,7 +10,10 @@ namespace sq {
 
 class LinuxPlatform : public Platform {
 public:
+    LinuxPlatform();
+
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
+    void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
@@ -44,6 +47,7 @@ public:
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
     void restoreWindow(QWidget* window) override;
+    QAction* popupMenu(QMenu& menu) override;
     [[noreturn]] void endProcess() override;
 
     // Tests put our programs (sqhelp) in a folder of their own; empty: the executable's folder.

@@ -1,4 +1,4 @@
-// LinuxPlatform: the tray icon, which platform/x11 docks.
+// LinuxPlatform: the tray icon, which platform/x11 docks or shows as a StatusNotifierItem.
 #include "platform/linux/linuxplatform.h"
 
 #include "platform/x11/tray.h"
@@ -7,6 +7,10 @@ namespace sq {
 
 bool LinuxPlatform::notifyIcon(uint32_t message, const NotifyIconData& nid) {
     return x11::TrayNotifyIcon(message, nid);
+}
+
+void LinuxPlatform::setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) {
+    x11::TraySetMenu(menu, std::move(run));
 }
 
 } // namespace sq

@@ -1,10 +1,12 @@
 #include "platform/x11/tray.h"
 
+#include "platform/sni/watcher.h"
 #include "platform/x11/trayicon.h"
 #include "platform/x11/xembed.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -15,14 +17,17 @@ namespace {
 
 using IconKey = std::pair<uint32_t, uint32_t>; // (hWnd, uID)
 
-// The icons of the run and the tray manager they are shown in.
+// The icons of the run and the trays they can be shown in: the XEmbed tray manager on X11, the
+// StatusNotifierWatcher on the session bus.
 class TrayHost {
 public:
     TrayHost() {
         if (HaveX11()) {
-            watcher_ = std::make_unique<TrayWatcher>([this](uint32_t owner) { follow(owner); });
-            owner_ = watcher_->owner();
+            watcher_ = std::make_unique<TrayWatcher>([this](uint32_t owner) { followTray(owner); });
+            where_.owner = watcher_->owner();
         }
+        sni_ = std::make_unique<sni::WatcherFollower>([this](bool present) { followSni(present); });
+        where_.sni = sni_->state() == sni::WatcherFollower::State::Present;
     }
 
     bool add(const NotifyIconData& nid) {
@@ -30,8 +35,10 @@ public:
         if (icons_.count(key))
             return false;
         auto icon = std::make_unique<TrayIcon>(nid);
-        icon->place(owner_);
+        const bool shown = icon->place(where_, menu_);
         icons_.emplace(key, std::move(icon));
+        if (!shown)
+            waiting();
         return true;
     }
 
@@ -54,19 +61,55 @@ public:
         return true;
     }
 
+    void setMenu(const sni::TrayMenu& menu) {
+        menu_ = menu;
+        for (auto& [key, icon] : icons_)
+            icon->setMenu(menu_);
+    }
+
+    TrayIcon* find(uint32_t hWnd, uint32_t uID) {
+        auto it = icons_.find({hWnd, uID});
+        return it == icons_.end() ? nullptr : it->second.get();
+    }
+
 private:
     // A new manager took the tray, or the one we were docked in went away.
-    void follow(uint32_t owner) {
-        if (owner == owner_)
+    void followTray(uint32_t owner) {
+        if (owner == where_.owner)
             return;
-        owner_ = owner;
+        where_.owner = owner;
+        placeAll();
+    }
+
+    void followSni(bool present) {
+        where_.sni = present;
+        // Docked icons stay where they are; the others go to the new watcher, or wait.
+        if (!where_.owner)
+            placeAll();
+    }
+
+    void placeAll() {
+        bool nowhere = false;
         for (auto& [key, icon] : icons_)
-            icon->place(owner_);
+            nowhere |= !icon->place(where_, menu_);
+        if (nowhere)
+            waiting();
+    }
+
+    // Said once a run, and only once it is known that neither kind of tray runs.
+    void waiting() {
+        if (told_ || where_.owner || sni_->state() == sni::WatcherFollower::State::Unknown)
+            return;
+        told_ = true;
+        std::fprintf(stderr, "snapquit: waiting for a notification area to show the icon in\n");
     }
 
     std::map<IconKey, std::unique_ptr<TrayIcon>> icons_;
     std::unique_ptr<TrayWatcher> watcher_;
-    uint32_t owner_ = 0;
+    std::unique_ptr<sni::WatcherFollower> sni_;
+    TrayPlace where_;
+    sni::TrayMenu menu_;
+    bool told_ = false;
 };
 
 TrayHost& Host() {
@@ -75,11 +118,15 @@ TrayHost& Host() {
     return *host;
 }
 
+bool HaveWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 } // namespace
 
 bool TrayNotifyIcon(uint32_t message, const NotifyIconData& nid) {
     // The icon is a widget: without a widget application there is nothing to show it in.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HaveWidgets())
         return false;
     switch (message) {
     case NIM::Add:
@@ -91,6 +138,22 @@ bool TrayNotifyIcon(uint32_t message, const NotifyIconData& nid) {
     default:
         return false;
     }
+}
+
+void TraySetMenu(QMenu* menu, std::function<void(QAction*)> run) {
+    if (!HaveWidgets())
+        return;
+    sni::TrayMenu m;
+    m.menu = menu;
+    m.run = menu ? std::move(run) : nullptr;
+    Host().setMenu(m);
+}
+
+sni::Item* TrayItem(uint32_t hWnd, uint32_t uID) {
+    if (!HaveWidgets())
+        return nullptr;
+    TrayIcon* icon = Host().find(hWnd, uID);
+    return icon ? icon->item() : nullptr;
 }
 
 } // namespace sq::x11

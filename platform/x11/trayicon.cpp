@@ -3,30 +3,7 @@
 #include "platform/handles.h"
 #include "platform/x11/xembed.h"
 
-#include <QCoreApplication>
-#include <QSystemTrayIcon>
-
 namespace sq::x11 {
-
-namespace {
-
-// The fallback tray reports whole gestures only: a right double click cannot be had there.
-uint32_t MouseMessage(QSystemTrayIcon::ActivationReason reason) {
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        return WM::LButtonUp;
-    case QSystemTrayIcon::DoubleClick:
-        return WM::LButtonDblClk;
-    case QSystemTrayIcon::Context:
-        return WM::RButtonUp;
-    case QSystemTrayIcon::MiddleClick:
-        return WM::MButtonUp;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
 
 TrayIcon::TrayIcon(const NotifyIconData& nid) {
     target_.hWnd = nid.hWnd;
@@ -58,40 +35,52 @@ void TrayIcon::modify(const NotifyIconData& nid) {
         if (nid.uFlags & NIF::Tip)
             dock_->setTip(tip_);
     }
-    if (fallback_) {
+    if (item_) {
         if (nid.uFlags & NIF::Icon)
-            fallback_->setIcon(icon_);
+            item_->setIcon(icon_);
         if (nid.uFlags & NIF::Tip)
-            fallback_->setToolTip(tip_);
+            item_->setTip(tip_);
     }
 }
 
-void TrayIcon::place(uint32_t owner) {
+bool TrayIcon::place(const TrayPlace& where, const sni::TrayMenu& menu) {
     withdraw();
-    if (owner) {
+    if (where.owner) {
         // A fresh window per tray: a new manager may offer a different visual.
-        dock_ = new DockWidget(TrayOffersArgb(owner));
+        dock_ = new DockWidget(TrayOffersArgb(where.owner));
         dock_->setTarget(target_);
         dock_->setIcon(icon_);
         dock_->setTip(tip_);
-        dock_->dock(owner);
-    } else if (!HaveX11() || QSystemTrayIcon::isSystemTrayAvailable()) {
-        showFallback();
+        dock_->dock(where.owner);
+        return true;
     }
-    // Otherwise no tray at all: the icon waits for a manager to announce itself.
+    return where.sni && showItem(menu);
 }
 
-void TrayIcon::showFallback() {
-    fallback_ = new QSystemTrayIcon(icon_, QCoreApplication::instance());
-    fallback_->setObjectName(QStringLiteral("TrayIcon"));
-    fallback_->setToolTip(tip_);
-    QObject::connect(fallback_, &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         // Copied first: the notification may remove this icon.
-                         const NotifyTarget target = target_;
-                         Notify(target, MouseMessage(reason));
-                     });
-    fallback_->show();
+void TrayIcon::setMenu(const sni::TrayMenu& menu) {
+    if (!item_ || (menu.offered() == itemMenu_.offered() && menu.menu == itemMenu_.menu))
+        return;
+    // Hosts read an item's menu once: a new one reaches them only as a new item.
+    withdraw();
+    showItem(menu);
+}
+
+bool TrayIcon::showItem(const sni::TrayMenu& menu) {
+    // The target is read when the click arrives: a Modify may have changed it.
+    item_ = new sni::Item(
+        [this](uint32_t mouseMessage) {
+            // Copied first: the notification may remove this icon.
+            const NotifyTarget target = target_;
+            Notify(target, mouseMessage);
+        },
+        menu);
+    itemMenu_ = menu;
+    item_->setIcon(icon_);
+    item_->setTip(tip_);
+    if (item_->publish())
+        return true;
+    withdraw();
+    return false;
 }
 
 // Deferred: withdrawing may be asked from inside the icon's own mouse handler.
@@ -101,12 +90,12 @@ void TrayIcon::withdraw() {
         dock_->deleteLater();
         dock_ = nullptr;
     }
-    if (fallback_) {
-        fallback_->disconnect();
-        fallback_->hide();
-        fallback_->deleteLater();
-        fallback_ = nullptr;
+    if (item_) {
+        item_->withdraw();
+        item_->deleteLater();
+        item_ = nullptr;
     }
+    itemMenu_ = {};
 }
 
 } // namespace sq::x11

@@ -1,8 +1,10 @@
 // One tray icon, named by (hWnd, uID): its picture, tip and notification target, shown docked in
-// an XEmbed tray when one runs, else through QSystemTrayIcon, else kept until a tray appears.
+// an XEmbed tray when one runs, else as a StatusNotifierItem when a watcher runs, else kept
+// until a tray appears.
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sni/item.h"
 #include "platform/x11/dockwidget.h"
 
 #include <QIcon>
@@ -11,9 +13,13 @@
 
 #include <cstdint>
 
-class QSystemTrayIcon;
-
 namespace sq::x11 {
+
+// Where an icon can be shown right now.
+struct TrayPlace {
+    uint32_t owner = 0; // the XEmbed tray manager; 0: none
+    bool sni = false;   // a StatusNotifierWatcher runs
+};
 
 class TrayIcon {
 public:
@@ -24,19 +30,25 @@ public:
 
     // Takes the fields the record's flags mark as valid.
     void modify(const NotifyIconData& nid);
-    // Shows the icon in the tray whose manager is owner; 0: no XEmbed tray runs.
-    void place(uint32_t owner);
+    // Shows the icon in the best tray of place: XEmbed first, as the host prefers its own
+    // icons. False when it is shown nowhere.
+    bool place(const TrayPlace& where, const sni::TrayMenu& menu);
+    // The menu offered to hosts that draw it; an item offering another is published again.
+    void setMenu(const sni::TrayMenu& menu);
+    // The item on the bus, while the icon is one (for tests).
+    sni::Item* item() const { return item_; }
 
 private:
     void take(const NotifyIconData& nid);
-    void showFallback();
+    bool showItem(const sni::TrayMenu& menu);
     void withdraw();
 
     NotifyTarget target_;
     QIcon icon_;
     QString tip_;
     QPointer<DockWidget> dock_;
-    QPointer<QSystemTrayIcon> fallback_;
+    QPointer<sni::Item> item_;
+    sni::TrayMenu itemMenu_; // the menu item_ offers
 };
 
 } // namespace sq::x11

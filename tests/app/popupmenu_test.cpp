@@ -1,3 +1,5 @@
+#include "about/about.h"
+#include "about/form1.h"
 #include "app/popupmenu.h"
 #include "settings/saveflow.h"
 #include "settings/settings.h"
@@ -137,6 +139,60 @@ TEST_F(PopupMenuTest, HelpOpensTheWholeFileOrReports508) {
 
 TEST_F(PopupMenuTest, CloseEndsTheProgramAndTheIconGoes) {
     EXPECT_TRUE(ends([&] { RunMenuEntry(tbm->mnuC); }));
+    EXPECT_FALSE(p.iconShown);
+}
+
+// The menu is the platform's to show (a real popup, or nothing where none can be had); what the
+// user chose there runs after it closed, and closing it without a choice does nothing.
+TEST_F(PopupMenuTest, ShownMenuRunsWhatWasChosenThere) {
+    struct Case {
+        const char* choice;
+        const char* outcome; // "", "about", "configure", "ended"
+    };
+    for (const Case& c : {Case{"", ""}, Case{"About Snapquit", "about"},
+                          Case{"Configure", "configure"}, Case{"Close", "ended"}}) {
+        p.calls.clear();
+        p.menuChoice = c.choice;
+        const bool ended = ends([] { ShowPopupMenu(); });
+        ASSERT_EQ(p.named("popupMenu").size(), 1u) << c.choice;
+        EXPECT_EQ(p.named("popupMenu")[0].args,
+                  (QStringList{"About Snapquit", "Configure", "Help", "Close", "-", "Logoff",
+                               "MS-DOS Mode", "Reboot", "*Snapquit"}))
+            << c.choice;
+        const QString outcome = ended                                     ? "ended"
+                                : OpenForm1() && OpenForm1()->isVisible() ? "about"
+                                : form3().isVisible()                     ? "configure"
+                                                                          : "";
+        EXPECT_EQ(outcome, c.outcome) << c.choice;
+        if (Form1* about = OpenForm1())
+            about->close();
+        form3().hide();
+    }
+}
+
+// Tray hosts that draw menus get this very menu while the right click shows it, and its
+// entries run as the menu's own; with another binding they get none and pass the click on.
+TEST_F(PopupMenuTest, TheMenuIsOfferedToTrayHostsWhileTheRightClickShowsIt) {
+    EXPECT_EQ(p.trayMenu, &tbm->mnuShell) << "the right click shows the menu by default";
+    ASSERT_TRUE(p.trayMenuRun);
+    const struct {
+        int rightClick;
+        bool offered;
+    } cases[] = {{0, false}, {2, false}, {1, true}, {3, false}, {1, true}};
+    for (const auto& c : cases) {
+        form3().ui.r1combo->setCurrentIndex(c.rightClick);
+        // Yes to keeping a menu no gesture shows.
+        p.answers = {Answer::Yes};
+        ASSERT_TRUE(SaveSettings()) << c.rightClick;
+        EXPECT_EQ(p.trayMenu, c.offered ? &tbm->mnuShell : nullptr) << c.rightClick;
+        // A load gives the same answer as the save.
+        GetSettings();
+        EXPECT_EQ(p.trayMenu, c.offered ? &tbm->mnuShell : nullptr) << c.rightClick;
+    }
+    p.trayMenuRun(tbm->mnuGoFigure);
+    EXPECT_TRUE(form3().isVisible());
+    const auto run = p.trayMenuRun;
+    EXPECT_TRUE(ends([&] { run(tbm->mnuC); }));
     EXPECT_FALSE(p.iconShown);
 }
 

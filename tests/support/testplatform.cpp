@@ -2,9 +2,11 @@
 
 #include "platform/linux/inistore.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,6 +52,11 @@ QStringList TestPlatform::boxTexts() const {
 
 QString TestPlatform::storeFile() const {
     return StorePath(QStringLiteral("Snapquit"));
+}
+
+void TestPlatform::setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) {
+    trayMenu = menu;
+    trayMenuRun = std::move(run);
 }
 
 bool TestPlatform::notifyIcon(uint32_t message, const NotifyIconData& nid) {
@@ -240,6 +247,23 @@ void TestPlatform::setTopmost(QWidget*, bool topmost) {
 
 void TestPlatform::restoreWindow(QWidget* window) {
     record("restoreWindow", {window ? window->objectName() : QString()});
+}
+
+// Recorded with the shown captions in order, the bold one marked "*", separators as "-".
+QAction* TestPlatform::popupMenu(QMenu& menu) {
+    QStringList shown;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+        if (!a->isVisible())
+            continue;
+        shown << (a->isSeparator()
+                      ? QStringLiteral("-")
+                      : (a->font().bold() ? QStringLiteral("*") : QString()) + a->text());
+        if (!a->isSeparator() && !menuChoice.isEmpty() && a->text() == menuChoice)
+            chosen = a;
+    }
+    record("popupMenu", shown);
+    return chosen;
 }
 
 void TestPlatform::endProcess() {

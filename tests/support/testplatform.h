@@ -51,6 +51,8 @@ public:
     // The store refuses every write, as a read-only one would.
     bool refuseWrites = false;
     bool helpAnswer = true;
+    // The caption of the entry the next popup menus choose; empty: they close without a choice.
+    QString menuChoice;
     QSize screen{1280, 800};
     // Another copy already has its icon in this session; whether this copy holds the claim.
     bool otherCopyHasIcon = false;
@@ -69,9 +71,14 @@ public:
     bool iconShown = false;
     uint32_t shownIcon = 0;
     QString shownTip;
+    // The menu offered to tray hosts that draw it (null: none), and what choosing an entry does.
+    // Kept apart from calls: it is state, set again on every load and save.
+    QMenu* trayMenu = nullptr;
+    std::function<void(QAction*)> trayMenuRun;
     int busyDepth = 0;
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
+    void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
@@ -105,6 +112,7 @@ public:
     void beep() override;
     void setTopmost(QWidget* window, bool topmost) override;
     void restoreWindow(QWidget* window) override;
+    QAction* popupMenu(QMenu& menu) override;
     [[noreturn]] void endProcess() override;
 
 private:

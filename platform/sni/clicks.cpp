@@ -1,0 +1,39 @@
+#include "platform/sni/clicks.h"
+
+#include "platform/platform.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+namespace sq::sni {
+
+int64_t Clicks::SteadyMilliseconds() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+uint32_t Clicks::click(Button button) {
+    const int64_t now = clock_();
+    // Read each time: the desktop's setting may change while we run.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const bool second = pending_ && button_ == button && now - at_ < interval && now >= at_;
+    pending_ = !second;
+    button_ = button;
+    at_ = now;
+    switch (button) {
+    case Button::Left:
+        return second ? WM::LButtonDblClk : WM::LButtonUp;
+    case Button::Right:
+        return second ? WM::RButtonDblClk : WM::RButtonUp;
+    case Button::Middle:
+        return second ? WM::MButtonDblClk : WM::MButtonUp;
+    }
+    return 0;
+}
+
+} // namespace sq::sni

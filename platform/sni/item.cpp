@@ -1,0 +1,142 @@
+#include "platform/sni/item.h"
+
+#include "platform/sni/bus.h"
+#include "platform/sni/dbusmenu.h"
+#include "platform/sni/itemadaptor.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <cstdio>
+
+namespace sq::sni {
+
+const QString Item::kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString Item::kMenuPath = QStringLiteral("/MenuBar");
+
+namespace {
+// A watcher that does not answer at once will not: hosts never wait long either.
+constexpr int kRegisterTimeoutMs = 5000;
+
+QString NextConnectionName() {
+    static int counter = 0;
+    return QStringLiteral("snapquit-sni-item-%1").arg(++counter);
+}
+bool SamePixmaps(const IconPixmapList& a, const IconPixmapList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].width != b[i].width || a[i].height != b[i].height || a[i].bytes != b[i].bytes)
+            return false;
+    return true;
+}
+} // namespace
+
+Item::Item(std::function<void(uint32_t)> notify, const TrayMenu& menu, Clicks::Clock clock)
+    : notify_(std::move(notify)), clicks_(std::move(clock)), connectionName_(NextConnectionName()) {
+    RegisterTypes();
+    if (menu.offered()) {
+        adaptor_ = new MenuItemAdaptor(this);
+        menu_ = new DBusMenu(menu.menu, menu.run, this);
+    } else {
+        adaptor_ = new ItemAdaptor(this);
+    }
+}
+
+Item::~Item() {
+    withdraw();
+}
+
+void Item::withdraw() {
+    if (!connected_)
+        return;
+    connected_ = false;
+    QDBusConnection bus(connectionName_);
+    bus.unregisterObject(kItemPath);
+    if (menu_)
+        bus.unregisterObject(kMenuPath);
+    // Answers still queued on the connection would go with it: the menu's "Close" ends the
+    // program right after its Event was answered. A round trip to the bus sends them first.
+    bus.call(QDBusMessage::createMethodCall(
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+             QDBus::Block, 1000);
+    // The name goes with the connection: watchers and hosts drop the item then.
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+bool Item::publish() {
+    if (!connected_) {
+        QDBusConnection bus = ConnectItemBus(connectionName_);
+        if (!bus.isConnected()) {
+            QDBusConnection::disconnectFromBus(connectionName_);
+            return false;
+        }
+        if (!bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors) ||
+            (menu_ && !bus.registerObject(kMenuPath, menu_, QDBusConnection::ExportAdaptors))) {
+            std::fprintf(stderr, "snapquit: the tray icon could not be put on the bus: %s\n",
+                         qPrintable(bus.lastError().message()));
+            bus.unregisterObject(kItemPath);
+            QDBusConnection::disconnectFromBus(connectionName_);
+            return false;
+        }
+        connected_ = true;
+    }
+    registerWithWatcher();
+    return true;
+}
+
+QString Item::service() const {
+    return connected_ ? QDBusConnection(connectionName_).baseService() : QString();
+}
+
+void Item::registerWithWatcher() {
+    QDBusConnection bus(connectionName_);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface,
+                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call.setArguments({bus.baseService()});
+    // Never waited for: the answer comes back through the event loop.
+    auto* watch = new QDBusPendingCallWatcher(bus.asyncCall(call, kRegisterTimeoutMs), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<> reply = *w;
+        if (!connected_)
+            return;
+        if (reply.isError())
+            std::fprintf(stderr, "snapquit: the notification area did not take the icon: %s\n",
+                         qPrintable(reply.error().message()));
+    });
+}
+
+void Item::setIcon(const QIcon& icon) {
+    IconPixmapList pixmaps = IconPixmaps(icon);
+    if (SamePixmaps(pixmaps, pixmaps_))
+        return;
+    pixmaps_ = std::move(pixmaps);
+    emit adaptor_->NewIcon();
+}
+
+void Item::setTip(const QString& tip) {
+    if (tip == tip_)
+        return;
+    tip_ = tip;
+    emit adaptor_->NewToolTip();
+}
+
+void Item::click(Button button) {
+    const uint32_t message = clicks_.click(button);
+    // Queued: the host's call gets its answer first, whatever the click starts (a menu with a
+    // loop of its own, a message box, the end of the program).
+    // An item taken off the bus meanwhile tells nothing: its icon may be gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (connected_ && notify_)
+                notify_(message);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace sq::sni

@@ -1,0 +1,74 @@
+// One icon as a StatusNotifierItem: its own bus connection, the item object and, when the menu is
+// offered, the DBusMenu beside it, registered with the watcher. Destroying it takes the item
+// off the bus, which hosts see as the icon leaving.
+#pragma once
+
+#include "platform/sni/clicks.h"
+#include "platform/sni/types.h"
+
+#include <QDBusConnection>
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+
+namespace sq::sni {
+
+class DBusMenu;
+class ItemAdaptor;
+
+// The popup menu hosts may draw, and what choosing one of its entries does. No menu: not offered.
+struct TrayMenu {
+    QPointer<QMenu> menu;
+    std::function<void(QAction*)> run;
+    bool offered() const { return menu && run; }
+};
+
+class Item : public QObject {
+    Q_OBJECT
+public:
+    static const QString kItemPath;
+    static const QString kMenuPath;
+
+    // notify gets the mouse message of each click, from the event loop after the host's call
+    // has its answer.
+    Item(std::function<void(uint32_t)> notify, const TrayMenu& menu,
+         Clicks::Clock clock = Clicks::SteadyMilliseconds);
+    ~Item() override;
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
+
+    void setIcon(const QIcon& icon);
+    void setTip(const QString& tip);
+    // Puts the item on the bus and asks the watcher to take it; again after the watcher came
+    // back. False when no session bus can be had.
+    bool publish();
+    // Takes the item off the bus at once; the object itself may go later.
+    void withdraw();
+
+    // The bus name hosts know the item by; empty before publish.
+    QString service() const;
+    bool menuOffered() const { return menu_ != nullptr; }
+    const IconPixmapList& pixmaps() const { return pixmaps_; }
+    const QString& tip() const { return tip_; }
+    void click(Button button);
+
+private:
+    void registerWithWatcher();
+
+    std::function<void(uint32_t)> notify_;
+    Clicks clicks_;
+    QString connectionName_;
+    bool connected_ = false;
+    ItemAdaptor* adaptor_ = nullptr;
+    DBusMenu* menu_ = nullptr;
+    IconPixmapList pixmaps_;
+    QString tip_;
+};
+
+} // namespace sq::sni

@@ -1,0 +1,40 @@
+#include "platform/sni/itemadaptor.h"
+
+#include "platform/sni/item.h"
+
+namespace sq::sni {
+
+ItemAdaptor::ItemAdaptor(Item* item) : QDBusAbstractAdaptor(item), item_(item) {
+    setAutoRelaySignals(false);
+}
+
+IconPixmapList ItemAdaptor::iconPixmap() const {
+    return item_->pixmaps();
+}
+
+ToolTip ItemAdaptor::toolTip() const {
+    ToolTip tip;
+    tip.title = item_->tip();
+    return tip;
+}
+
+void ItemAdaptor::Activate(int, int) {
+    item_->click(Button::Left);
+}
+
+void ItemAdaptor::SecondaryActivate(int, int) {
+    item_->click(Button::Middle);
+}
+
+void ItemAdaptor::ContextMenu(int, int) {
+    item_->click(Button::Right);
+}
+
+// The icon has no use for the wheel.
+void ItemAdaptor::Scroll(int, const QString&) {}
+
+QDBusObjectPath MenuItemAdaptor::menu() const {
+    return QDBusObjectPath(Item::kMenuPath);
+}
+
+} // namespace sq::sni

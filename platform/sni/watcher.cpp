@@ -1,0 +1,53 @@
+#include "platform/sni/watcher.h"
+
+#include "platform/sni/bus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+namespace sq::sni {
+
+WatcherFollower::WatcherFollower(std::function<void(bool)> onChange)
+    : onChange_(std::move(onChange)) {
+    QDBusConnection bus = SessionBus();
+    if (!bus.isConnected()) {
+        state_ = State::Absent;
+        return;
+    }
+    watcher_ = new QDBusServiceWatcher(kWatcherService, bus,
+                                       QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                if (!oldOwner.isEmpty())
+                    become(State::Absent);
+                if (!newOwner.isEmpty())
+                    become(State::Present);
+            });
+    // Asked once, without waiting: a change seen before the answer is newer than the answer.
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask.setArguments({kWatcherService});
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<bool> reply = *w;
+        if (state_ == State::Unknown)
+            become(!reply.isError() && reply.value() ? State::Present : State::Absent);
+    });
+}
+
+WatcherFollower::~WatcherFollower() = default;
+
+void WatcherFollower::become(State state) {
+    const State before = state_;
+    state_ = state;
+    // Unknown to absent is news too: only then is it known that there is no watcher.
+    if (state != before && onChange_)
+        onChange_(state == State::Present);
+}
+
+} // namespace sq::sni

@@ -1,0 +1,34 @@
+// Follows org.kde.StatusNotifierWatcher on the session bus: whether one runs, and when one
+// starts, stops or is replaced (a panel restarting). Never waits on the bus.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QDBusServiceWatcher;
+
+namespace sq::sni {
+
+class WatcherFollower : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Unknown, Absent, Present };
+
+    // onChange(present) after each change, from the event loop; a watcher replaced by another
+    // is told as gone, then there, so items register with the new one.
+    explicit WatcherFollower(std::function<void(bool present)> onChange);
+    ~WatcherFollower() override;
+
+    // Unknown until the bus answered the first question.
+    State state() const { return state_; }
+
+private:
+    void become(State state);
+
+    std::function<void(bool)> onChange_;
+    QDBusServiceWatcher* watcher_ = nullptr;
+    State state_ = State::Unknown;
+};
+
+} // namespace sq::sni
