@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // What hosts name the tray item by (StatusNotifierItem Title and Id, the X11 class).
+    QApplication::setApplicationName(QStringLiteral("Snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
 
