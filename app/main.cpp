@@ -7,7 +7,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    sq::PrepareApplication();
     QApplication app(argc, argv);
+    // What hosts name the tray item by (StatusNotifierItem Title and Id, the X11 class).
+    QApplication::setApplicationName(QStringLiteral("Snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
 

@@ -11,12 +11,18 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 namespace sq {
 
 namespace {
 
 const QString kWatchShown = QStringLiteral("BU"); // blink state while TaskPic1 holds the watch
 const QString kNormalShown = QStringLiteral("T");
+
+constexpr qint64 kDayMs = 24 * 3600 * 1000;
+// Inside the armed minute the check comes this soon: the pace the clock used to be checked at.
+constexpr int kDueMs = 45;
 
 // Digits only, blanks around them allowed: " 7" is 7, but "-1", "+7" and "1.5" are refused.
 bool wholeNumber(const QString& text, qint64* value) {
@@ -56,6 +62,31 @@ void setTimedControlsEnabled(Form3& f, bool enabled) {
           static_cast<QWidget*>(f.ui.TimeCombo), static_cast<QWidget*>(f.ui.Hr),
           static_cast<QWidget*>(f.ui.Min)})
         w->setEnabled(enabled);
+}
+
+// Milliseconds from `now` (seconds after midnight) to the start of the armed minute, today or
+// tomorrow; 0 inside that minute; -1 for an armed time the check can never match.
+qint64 msToAlarm(const QString& alarmTime, double now) {
+    bool ok = false;
+    const qint64 alarm = alarmTime.toLongLong(&ok);
+    if (!ok || alarm < 0 || alarm >= 24 * 3600 || alarm % 60 != 0)
+        return -1;
+    // The clock reads in milliseconds: rounded, its readings compare exactly.
+    const qint64 nowMs = std::llround(std::fmod(now, 24 * 3600.0) * 1000);
+    const qint64 startMs = alarm * 1000;
+    if (nowMs >= startMs && nowMs < startMs + 60 * 1000)
+        return 0;
+    return ((startMs - nowMs) % kDayMs + kDayMs) % kDayMs;
+}
+
+// While armed, ShutdownTimer waits for the start of the armed minute instead of ticking: the
+// program then wakes for the blink alone. Its timer runs on the monotonic clock, which neither
+// follows a change of the time of day nor runs while the machine sleeps, so every blink aims it
+// afresh from the clock. A time that never comes keeps it running a day at a time, armed.
+void aimShutdownTimer(Form3& f) {
+    const qint64 ms = msToAlarm(f.AlarmTime, platform().secondsAfterMidnight());
+    f.ShutdownTimer.setTimerType(Qt::PreciseTimer);
+    f.ShutdownTimer.start(static_cast<int>(ms < 0 ? kDayMs : ms == 0 ? kDueMs : ms));
 }
 
 void disarm(Form3& f) {
@@ -108,7 +139,7 @@ void ArmTimedCommand() {
         wholeNumber(f.ui.Min->text(), &minute)) {
         f.AlarmTime = QString::number(hour * 3600 + minute * 60);
         showNormalIcon();
-        f.ShutdownTimer.start();
+        aimShutdownTimer(f);
         f.IconTimer.start();
         return;
     }
@@ -117,8 +148,11 @@ void ArmTimedCommand() {
 }
 
 void IconTimer_Timer() {
-    if (!form3().IconTimer.isActive())
+    Form3& f = form3();
+    if (!f.IconTimer.isActive())
         return;
+    if (f.ShutdownTimer.isActive())
+        aimShutdownTimer(f);
     TaskBarMenu& tbm = taskBarMenu();
     if (tbm.TaskPic == kNormalShown) {
         tbm.TaskPicBU = tbm.TaskPic1.picture;
@@ -143,8 +177,10 @@ void ShutdownTimer_Timer() {
     const auto [hour, minute] = platform().hourMinute();
     bool ok = false;
     const qint64 alarm = f.AlarmTime.toLongLong(&ok);
-    if (!ok || alarm != qint64(hour) * 3600 + qint64(minute) * 60)
+    if (!ok || alarm != qint64(hour) * 3600 + qint64(minute) * 60) {
+        aimShutdownTimer(f);
         return;
+    }
 
     // Both timers stop first, so neither the question nor the countdown can be followed by a
     // second firing.

@@ -1,5 +1,6 @@
 // The timed command: one system command armed for a minute of the day. While it is armed the
-// Configure window's two timers check the clock and blink the tray icon with the wristwatch.
+// Configure window's two timers check the clock at the start of that minute and blink the tray
+// icon with the wristwatch; each blink aims the check afresh.
 #pragma once
 
 #include <QString>
@@ -16,7 +17,8 @@ bool TimedEntriesValid(QString* message);
 // Save's step: arms for Hr:Min when "Enable Timed Commands" is ticked, else disarms.
 void ArmTimedCommand();
 
-// The timers' ticks: the check at the armed minute, and the blink.
+// The timers' ticks: the check at the armed minute (aimed again when it is not yet), and the
+// blink (which aims the check again from the clock).
 void ShutdownTimer_Timer();
 void IconTimer_Timer();
 

@@ -38,7 +38,7 @@ public:
     QString OldMin = "0";    // snapshot: Min's text
     QString AlarmTime = "0"; // armed time, seconds after midnight; "0" when disarmed
 
-    QTimer ShutdownTimer; // 45 ms: compares the clock with AlarmTime while armed
+    QTimer ShutdownTimer; // compares the clock with AlarmTime, aimed at its minute while armed
     QTimer IconTimer;     // 1000 ms: blinks the tray icon while armed
 
     // The window's buttons. Save and Cancel may end the program (stand-alone mode).

@@ -1,4 +1,5 @@
-// LinuxPlatform: the clock, the screen, the pointer, the bell, window stacking and decoration.
+// LinuxPlatform: the clock, the screen, the pointer, the bell, window stacking and decoration,
+// and what the X connection must know before it opens.
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/windowsystem.h"
 
@@ -12,6 +13,14 @@
 #include <QWidget>
 
 namespace sq {
+
+void PrepareApplication() {
+    // While a command is armed the tray icon repaints once a second. Through shared memory Qt
+    // first waits for the X server to be done with the last picture (a round trip, two more
+    // wake-ups each time); a picture sent over the socket needs none, and our windows are small.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
 
 double LinuxPlatform::secondsAfterMidnight() {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;

@@ -59,6 +59,9 @@ private:
     int iconLock_ = -1; // the session's icon lock while this copy holds it
 };
 
+// What the X connection must know when QApplication opens it: call before QApplication.
+void PrepareApplication();
+
 // SIGTERM and SIGINT call end on the event loop (a self-pipe read by a socket notifier), so a
 // signalled copy leaves exactly as one that chose Close.
 void InstallEndOnSignal(std::function<void()> end);

@@ -66,6 +66,10 @@ void DockWidget::setIcon(const QIcon& icon) {
 }
 
 void DockWidget::setTip(const QString& tip) {
+    // Every change of the icon hands the tip again (a blink each second while a command is
+    // armed); renaming the window to the same name would still wake the program twice.
+    if (tip == tip_)
+        return;
     tip_ = tip;
     setToolTip(tip);
     setAccessibleName(tip);

@@ -1,13 +1,16 @@
-"""The Debian package: cpack builds it, `dpkg -i` installs it on this machine, the installed
-program runs, and `dpkg --purge` takes it all away again.
+"""The Debian package, built as the README says (a tree of its own with the distribution's
+flags, then cpack): lintian finds nothing wrong with it, `dpkg -i` installs it on this machine,
+the installed program runs, and `dpkg --purge` takes it all away again.
 
 Run as: deb_test.py BUILD_DIR SOURCE_DIR
 It changes the machine, so it runs only as root and only when nothing named snapquit is there
 yet; otherwise it exits with 77 (skipped). Whatever happens, the package is purged at the end.
 """
 
+import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -15,17 +18,24 @@ import tempfile
 import time
 import unittest
 
-from installed import BIN_LINK, LINK_TARGET, PROGRAM_DIR, check_shutdown_switch, expected_files
+from installed import (BIN_LINK, LINK_TARGET, PROGRAM_DIR, PROGRAM_FILES, check_shutdown_switch,
+                       expected_files)
 
-BUILD = SOURCE = DEB = None
+BUILD = SOURCE = DEB = TREE = UNPACKED = None
 PACKAGE = 'snapquit'
 ROOT = '/usr'
 LOCK_DEADLINE_S = 300
+LINTIAN_OVERRIDES = os.path.join('share', 'lintian', 'overrides', PACKAGE)
+# What Debian builds its packages with, every hardening feature on (as dist/buildflags.cmake).
+HARDENING = 'hardening=+all'
+# Informational lintian tags that still count: the ones a hardened, stripped build never gets.
+INFO_TAGS_THAT_FAIL = re.compile(r'^I: \S+: (hardening-\S+|binary-has-unneeded-section)\b')
+EXECUTABLES = sorted(name for name, mode in PROGRAM_FILES.items() if mode & 0o111)
 
 
-def run(*argv, check=True):
+def run(*argv, check=True, timeout=600, env=None, cwd=None):
     result = subprocess.run(argv, capture_output=True, text=True, stdin=subprocess.DEVNULL,
-                            check=False, timeout=600)
+                            check=False, timeout=timeout, env=env, cwd=cwd)
     if check and result.returncode != 0:
         raise AssertionError(f'{" ".join(argv)} failed ({result.returncode}):\n'
                              f'{result.stdout}{result.stderr}')
@@ -59,12 +69,19 @@ def owner(pattern):
     return line.split(':')[0]
 
 
-def build_package(folder):
-    # CPack first builds the build generator's "preinstall" target, i.e. the whole tree, tests
-    # included, while the other tests run from it. Naming a generator that has no such target
-    # packages what is built and leaves the build alone.
-    run('cpack', '--config', os.path.join(BUILD, 'CPackConfig.cmake'), '-B', folder,
-        '-D', 'CPACK_CMAKE_GENERATOR=Ninja')
+def build_tree(folder):
+    """Configures and builds a package tree as the README does."""
+    tree = os.path.join(folder, 'build-deb')
+    generator = ['-G', 'Ninja'] if shutil.which('ninja') else []
+    run('cmake', '-S', SOURCE, '-B', tree, *generator, '-DSNAPQUIT_DPKG_BUILDFLAGS=ON',
+        '-DSNAPQUIT_TESTS=OFF', '-DCMAKE_INSTALL_PREFIX=/usr',
+        '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON')
+    run('cmake', '--build', tree, '-j', str(os.cpu_count() or 2), timeout=1500)
+    return tree
+
+
+def build_package(tree, folder):
+    run('cpack', '--config', os.path.join(tree, 'CPackConfig.cmake'), '-B', folder)
     debs = [f for f in os.listdir(folder) if f.endswith('.deb')]
     if len(debs) != 1:
         raise AssertionError(f'cpack made {debs}')
@@ -72,10 +89,19 @@ def build_package(folder):
 
 
 def setUpModule():
-    global DEB
+    global DEB, TREE, UNPACKED
     folder = tempfile.mkdtemp(prefix='snapquit-deb-')
     unittest.addModuleCleanup(shutil.rmtree, folder, ignore_errors=True)
-    DEB = build_package(folder)
+    TREE = build_tree(folder)
+    DEB = build_package(TREE, os.path.join(folder, 'packages'))
+    UNPACKED = os.path.join(folder, 'unpacked')
+    run('dpkg-deb', '-x', DEB, UNPACKED)
+
+
+def dpkg_buildflags(name):
+    # From the source folder, as the build asks: -ffile-prefix-map names the folder it ran in.
+    env = dict(os.environ, DEB_BUILD_MAINT_OPTIONS=HARDENING)
+    return shlex.split(run('dpkg-buildflags', '--get', name, env=env, cwd=SOURCE).stdout)
 
 
 class Package(unittest.TestCase):
@@ -109,8 +135,45 @@ class Package(unittest.TestCase):
             path = line.split(None, 5)[5]
             path, _, target = path.partition(' -> ')
             files[os.path.normpath(path.lstrip('.'))] = target
-        self.assertEqual(set(files), installed_paths())
+        self.assertEqual(set(files), installed_paths() | {os.path.join(ROOT, LINTIAN_OVERRIDES)})
         self.assertEqual(files[os.path.join(ROOT, BIN_LINK)], LINK_TARGET)
+
+    def test_lintian_finds_no_error_no_warning_and_no_missing_hardening(self):
+        result = run('lintian', '--display-info', DEB, check=False)
+        tags = [l for l in result.stdout.splitlines() if re.match(r'^[A-Z]: ', l)]
+        print('lintian:', *(tags or ['no tags']), sep='\n  ', file=sys.stderr)
+        failing = [t for t in tags if t[:2] in ('E:', 'W:') or INFO_TAGS_THAT_FAIL.match(t)]
+        self.assertEqual(failing, [], result.stdout + result.stderr)
+        # 2 is lintian's "an error tag was found" (checked above); 1 means lintian itself failed.
+        self.assertIn(result.returncode, (0, 2), result.stdout + result.stderr)
+
+    def test_programs_are_built_with_the_distributions_flags(self):
+        wanted = dpkg_buildflags('CPPFLAGS') + dpkg_buildflags('CXXFLAGS')
+        with open(os.path.join(TREE, 'compile_commands.json'), encoding='utf-8') as f:
+            commands = json.load(f)
+        self.assertTrue(commands)
+        for entry in commands:
+            with self.subTest(source=os.path.relpath(entry['file'], SOURCE)):
+                argv = entry.get('arguments') or shlex.split(entry['command'])
+                self.assertEqual([flag for flag in wanted if flag not in argv], [])
+        # The link: relocations read-only and bound at start, as -z relro -z now make them.
+        self.assertIn('-Wl,-z,now', dpkg_buildflags('LDFLAGS'))
+        for name in EXECUTABLES:
+            with self.subTest(program=name):
+                path = os.path.join(UNPACKED, ROOT.lstrip('/'), PROGRAM_DIR, name)
+                self.assertRegex(run('readelf', '-d', path).stdout, r'\(FLAGS\)\s+BIND_NOW')
+                self.assertIn('GNU_RELRO', run('readelf', '-lW', path).stdout)
+                sections = run('readelf', '-SW', path).stdout
+                self.assertNotRegex(sections, r'\s\.(comment|note|symtab|debug_info)\s')
+
+    def test_software_centre_entry_validates_with_the_desktop_entry(self):
+        # validate-tree reads the metainfo together with the desktop entry it launches.
+        result = run('appstreamcli', 'validate-tree', '--no-net', '--pedantic', '--explain',
+                     UNPACKED, check=False)
+        report = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, report)
+        self.assertEqual([l for l in report.splitlines() if re.match(r'\s*[EWIP]:', l)], [],
+                         report)
 
 
 class InstallOnThisMachine(unittest.TestCase):
@@ -149,8 +212,9 @@ def main():
     if os.geteuid() != 0:
         print('SKIP: installing a package needs root')
         sys.exit(77)
-    for tool in ('dpkg', 'dpkg-deb', 'dpkg-shlibdeps', 'cpack', 'Xvfb', 'dbus-daemon',
-                 'desktop-file-validate', 'man'):
+    for tool in ('dpkg', 'dpkg-deb', 'dpkg-shlibdeps', 'dpkg-buildflags', 'cpack', 'Xvfb',
+                 'dbus-daemon', 'desktop-file-validate', 'man', 'lintian', 'appstreamcli',
+                 'readelf'):
         if not shutil.which(tool):
             print(f'SKIP: no {tool}')
             sys.exit(77)

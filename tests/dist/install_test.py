@@ -113,6 +113,19 @@ class Installed(unittest.TestCase):
                 open(os.path.join(SOURCE, 'dist', 'snapquit.1'), 'rb') as b:
             self.assertEqual(a.read(), b.read())
 
+    def test_copyright_and_changelog(self):
+        doc = self.path('share', 'doc', 'snapquit')
+        with open(os.path.join(SOURCE, 'dist', 'copyright'), 'rb') as a, \
+                open(os.path.join(doc, 'copyright'), 'rb') as b:
+            self.assertEqual(a.read(), b.read())
+        with open(os.path.join(doc, 'changelog.gz'), 'rb') as f:
+            packed = f.read()
+        # gzip -9n: no file name, no time stamp (the same bytes from every build), best packing.
+        flags, mtime, extra = struct.unpack('<BIB', packed[3:9])
+        self.assertEqual((packed[:3], flags & 0x08, mtime, extra), (b'\x1f\x8b\x08', 0, 0, 2))
+        with open(os.path.join(SOURCE, 'dist', 'changelog'), 'rb') as f:
+            self.assertEqual(gzip.decompress(packed), f.read())
+
     def test_nothing_else_is_installed(self):
         self.assertEqual(installed_files(self.prefix), expected_files())
 

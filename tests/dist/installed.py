@@ -18,6 +18,7 @@ PROGRAM_FILES = {'snapquit': 0o755, 'sq5dll': 0o755, 'sqhelp': 0o755, 'sqhd.hlp'
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 BIN_LINK = os.path.join('bin', 'snapquit')
 LINK_TARGET = '../libexec/snapquit/snapquit'
+METAINFO = 'org.example.snapquit.metainfo.xml'
 
 
 def expected_files():
@@ -26,7 +27,10 @@ def expected_files():
     files |= {BIN_LINK,
               os.path.join('share', 'applications', 'snapquit.desktop'),
               os.path.join('share', 'icons', 'hicolor', 'scalable', 'apps', 'snapquit.svg'),
-              os.path.join('share', 'man', 'man1', 'snapquit.1.gz')}
+              os.path.join('share', 'man', 'man1', 'snapquit.1.gz'),
+              os.path.join('share', 'metainfo', METAINFO),
+              os.path.join('share', 'doc', 'snapquit', 'copyright'),
+              os.path.join('share', 'doc', 'snapquit', 'changelog.gz')}
     files |= {os.path.join('share', 'icons', 'hicolor', f'{s}x{s}', 'apps', 'snapquit.png')
               for s in ICON_SIZES}
     return files

@@ -34,6 +34,25 @@ TEST(LinuxDesktop, ClockIsLocalTimeWithFractions) {
     EXPECT_LT(before.second, 60);
 }
 
+// Shared-memory pictures would cost a round trip to the X server at each blink of the tray icon.
+TEST(LinuxDesktop, PrepareApplicationTurnsSharedMemoryPicturesOffUnlessTheUserSaid) {
+    const QByteArray saved = qgetenv("QT_XCB_NO_MITSHM");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    for (const char* preset : {static_cast<const char*>(nullptr), "0"}) {
+        if (preset)
+            qputenv("QT_XCB_NO_MITSHM", preset);
+        else
+            qunsetenv("QT_XCB_NO_MITSHM");
+        PrepareApplication();
+        EXPECT_TRUE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
+        EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), preset ? QByteArray(preset) : QByteArray("1"));
+    }
+    if (wasSet)
+        qputenv("QT_XCB_NO_MITSHM", saved);
+    else
+        qunsetenv("QT_XCB_NO_MITSHM");
+}
+
 TEST(LinuxDesktop, ScreenSizeIsThePrimaryScreens) {
     LinuxPlatform p;
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);

@@ -113,10 +113,11 @@ TEST_F(TimedCommand, TimersRunOnlyWhileArmed) {
     EXPECT_FALSE(checkAt(0));
     EXPECT_EQ(OpenDeath(), nullptr);
 
+    p.clock = at(12, 0);
     arm("22", "00");
     EXPECT_TRUE(f.ShutdownTimer.isActive());
     EXPECT_TRUE(f.IconTimer.isActive());
-    EXPECT_EQ(f.ShutdownTimer.interval(), 45);
+    EXPECT_EQ(f.ShutdownTimer.interval(), 10 * 3600 * 1000) << "aimed at 22:00 from 12:00";
     EXPECT_EQ(f.IconTimer.interval(), 1000);
 
     IconTimer_Timer();
