@@ -30,7 +30,7 @@ def bus_ready():
 
 def app():
     for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "snapquit":
+        if a is not None and a.name == "Snapquit":
             return a
     return None
 
