@@ -2,11 +2,14 @@
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
+#include "platform/linux/busprobe.h"
 #include "platform/linux/linuxplatform.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Decided before Qt is there: its accessibility bridge and tray use the bus as they start.
+    sq::KeepOffSilentSessionBus();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
