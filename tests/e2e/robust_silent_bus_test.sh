@@ -58,9 +58,8 @@ answer_box() {
   local box
   xsession_wait 60 eval '[ -n "$(error_box)" ]' || snapquit_fail "/L: no $1 box"
   box=$(error_box)
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return 2>/dev/null || true
-  xsession_wait 60 eval '[ "$(error_box)" != "'"$box"'" ]' || snapquit_fail "/L: the $1 box stayed"
+  box_gone() { [ "$(error_box)" != "$box" ]; }
+  snapquit_press "$box" Return box_gone || snapquit_fail "/L: the $1 box stayed"
 }
 run /L
 answer_box first
