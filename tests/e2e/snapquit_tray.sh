@@ -84,9 +84,10 @@ snapquit_program_folder() {
 }
 
 # Gives $1 the keyboard focus: activates it (again, as long as it lacks the focus) until the
-# server has the focus on it. Under load a window manager may still be taking a fresh window.
+# server has the focus on it, for at most $2 seconds (10). Under load a window manager may
+# still be taking a fresh window.
 snapquit_focus() {
-  local win=$1 deadline=$((SECONDS + 60))
+  local win=$1 deadline=$((SECONDS + ${2:-10}))
   until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     timeout 5 xdotool windowactivate "$win" >/dev/null 2>&1 ||
@@ -95,17 +96,21 @@ snapquit_focus() {
   done
 }
 
-# Presses key $2 in window $1 once it has the focus, until COMMAND (the rest) holds: the key's
-# effect, not xdotool's status, tells whether it arrived (a key that closes its window makes the
-# release land on a window that is gone).
+# Presses key $2 in window $1, until COMMAND (the rest) holds: the key's effect, not xdotool's
+# status, tells whether it arrived (a key that closes its window makes the release land on a
+# window that is gone). The key goes to the focus once the window has it, else straight to the
+# window.
 snapquit_press() {
-  local win=$1 key=$2 deadline=$((SECONDS + 60))
+  local win=$1 key=$2 deadline=$((SECONDS + 90))
   shift 2
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    if snapquit_focus "$win"; then
-      xdotool key --window "$win" "$key" >/dev/null 2>&1 || true
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "snapquit_press: $key never took effect in $win; focus on $(xdotool getwindowfocus 2>&1)" >&2
+      xwininfo -id "$win" >&2 2>&1 || true
+      return 1
     fi
+    snapquit_focus "$win" || true
+    xdotool key --window "$win" "$key" >/dev/null 2>&1 || true
     xsession_wait 10 "$@" && return 0
   done
 }
