@@ -55,9 +55,8 @@ echo "ok: docked with a silent session bus, said so once"
 # stays in the tray, nothing else is started.
 error_box() { snapquit_window Snapquit 100; }
 answer_box() {
-  local box
-  xsession_wait 60 eval '[ -n "$(error_box)" ]' || snapquit_fail "/L: no $1 box"
-  box=$(error_box)
+  local box=
+  xsession_wait 60 eval 'box=$(error_box); [ -n "$box" ]' || snapquit_fail "/L: no $1 box"
   box_gone() { [ "$(error_box)" != "$box" ]; }
   snapquit_press "$box" Return box_gone || snapquit_fail "/L: the $1 box stayed"
 }

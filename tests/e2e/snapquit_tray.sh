@@ -96,22 +96,21 @@ snapquit_focus() {
   done
 }
 
-# Presses key $2 in window $1, until COMMAND (the rest) holds: the key's effect, not xdotool's
-# status, tells whether it arrived (a key that closes its window makes the release land on a
-# window that is gone). The key goes to the focus once the window has it, else straight to the
-# window.
+# Presses key $2 in window $1 once it has the focus, until COMMAND (the rest) holds: the key's
+# effect, not xdotool's status, tells whether it arrived (a key that closes its window makes the
+# release land on a window that is gone). A key is pressed again only when half a minute has
+# shown no effect, so a slow one is never taken for a lost one.
 snapquit_press() {
-  local win=$1 key=$2 deadline=$((SECONDS + 90))
+  local win=$1 key=$2 deadline=$((SECONDS + 120))
   shift 2
   until "$@"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "snapquit_press: $key never took effect in $win; focus on $(xdotool getwindowfocus 2>&1)" >&2
-      xwininfo -id "$win" >&2 2>&1 || true
       return 1
     fi
-    snapquit_focus "$win" || true
+    snapquit_focus "$win" || continue
     xdotool key --window "$win" "$key" >/dev/null 2>&1 || true
-    xsession_wait 10 "$@" && return 0
+    xsession_wait 30 "$@" && return 0
   done
 }
 
