@@ -10,15 +10,18 @@
 namespace sq {
 
 namespace {
-std::unique_ptr<Form3>& instance() {
-    static std::unique_ptr<Form3> f;
+// Never destroyed at exit: the process ends without closing handlers, and a widget torn down
+// by exit() after the display connection is gone (Qt calls exit() when the X server dies)
+// would crash there.
+Form3*& instance() {
+    static Form3* f = nullptr;
     return f;
 }
 } // namespace
 
 Form3& form3() {
     if (!instance()) {
-        instance() = std::make_unique<Form3>();
+        instance() = new Form3;
         ConnectTimedCommand();
         ConnectPopupTab(*instance());
         ConnectAdvancedTab(*instance());
@@ -35,7 +38,8 @@ bool form3Loaded() {
 }
 
 void UnloadForm3() {
-    instance().reset();
+    delete instance();
+    instance() = nullptr;
 }
 
 } // namespace sq

@@ -2,14 +2,17 @@
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
+#include "platform/linux/busprobe.h"
 #include "platform/linux/linuxplatform.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     sq::PrepareApplication();
+    // Decided before Qt is there: its accessibility bridge and tray use the bus as they start.
+    sq::KeepOffSilentSessionBus();
     QApplication app(argc, argv);
-    // What hosts name the tray item by (StatusNotifierItem Title and Id, the X11 class).
+    // What the desktop names the program by: the X11 class, the accessibility tree.
     QApplication::setApplicationName(QStringLiteral("Snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();

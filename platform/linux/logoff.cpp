@@ -1,6 +1,5 @@
 #include "platform/linux/logoff.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -28,36 +27,67 @@ bool failed(const QDBusMessage& reply) {
     return reply.type() != QDBusMessage::ReplyMessage;
 }
 
-QDBusMessage call(const QDBusConnection& bus, const SessionManagerCall& c) {
+// Every call of one log-off attempt, with its deadline. Once a call has run out the service
+// hangs: nothing more is asked, and the attempt is a refusal.
+struct Caller {
+    int timeoutMs;
+    bool ranOut = false;
+};
+
+QDBusMessage call(const QDBusConnection& bus, const SessionManagerCall& c, Caller& caller) {
     QDBusMessage m = QDBusMessage::createMethodCall(c.service, c.path, c.interface, c.method);
     m.setArguments(c.args);
-    return bus.call(m);
+    if (caller.ranOut)
+        return m.createErrorReply(QDBusError::NoReply, QString());
+    const QDBusMessage reply = bus.call(m, QDBus::Block, caller.timeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+         reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
+        caller.ranOut = true;
+    return reply;
 }
 
-QString sessionPath(const QDBusConnection& system) {
-    QDBusMessage reply = call(system, {kLogind,
-                                       kLogindPath,
-                                       kLogindManager,
-                                       QStringLiteral("GetSession"),
-                                       {QStringLiteral("auto")}});
+bool onBus(const QDBusConnection& bus, const QString& service, Caller& caller) {
+    const QDBusMessage reply = call(bus,
+                                    {QStringLiteral("org.freedesktop.DBus"),
+                                     QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"),
+                                     QStringLiteral("NameHasOwner"),
+                                     {service}},
+                                    caller);
+    return !failed(reply) && !reply.arguments().isEmpty() && reply.arguments().first().toBool();
+}
+
+QString sessionPath(const QDBusConnection& system, Caller& caller) {
+    QDBusMessage reply = call(system,
+                              {kLogind,
+                               kLogindPath,
+                               kLogindManager,
+                               QStringLiteral("GetSession"),
+                               {QStringLiteral("auto")}},
+                              caller);
     if (failed(reply))
-        reply = call(system, {kLogind,
-                              kLogindPath,
-                              kLogindManager,
-                              QStringLiteral("GetSessionByPID"),
-                              {QVariant::fromValue(uint(::getpid()))}});
+        reply = call(system,
+                     {kLogind,
+                      kLogindPath,
+                      kLogindManager,
+                      QStringLiteral("GetSessionByPID"),
+                      {QVariant::fromValue(uint(::getpid()))}},
+                     caller);
     if (failed(reply) || reply.arguments().isEmpty())
         return QString();
     return reply.arguments().first().value<QDBusObjectPath>().path();
 }
 
-QString sessionIdAt(const QDBusConnection& system, const QString& path) {
+QString sessionIdAt(const QDBusConnection& system, const QString& path, Caller& caller) {
     const QDBusMessage reply =
-        call(system, {kLogind,
-                      path,
-                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                      QStringLiteral("Get"),
-                      {QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Id")}});
+        call(system,
+             {kLogind,
+              path,
+              QStringLiteral("org.freedesktop.DBus.Properties"),
+              QStringLiteral("Get"),
+              {QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Id")}},
+             caller);
     if (!failed(reply) && !reply.arguments().isEmpty()) {
         const QString id = reply.arguments().first().value<QDBusVariant>().variant().toString();
         if (!id.isEmpty())
@@ -66,15 +96,16 @@ QString sessionIdAt(const QDBusConnection& system, const QString& path) {
     return SessionIdFromPath(path);
 }
 
-bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId) {
+bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId, Caller& caller) {
     if (!system.isConnected())
         return false;
-    const QString path = sessionPath(system);
-    const QString id = path.isEmpty() ? sessionId : sessionIdAt(system, path);
+    const QString path = sessionPath(system, caller);
+    const QString id = path.isEmpty() ? sessionId : sessionIdAt(system, path, caller);
     if (id.isEmpty())
         return false;
     return !failed(call(
-        system, {kLogind, kLogindPath, kLogindManager, QStringLiteral("TerminateSession"), {id}}));
+        system, {kLogind, kLogindPath, kLogindManager, QStringLiteral("TerminateSession"), {id}},
+        caller));
 }
 
 } // namespace
@@ -135,14 +166,17 @@ QList<SessionManagerCall> SessionManagerCandidates(const QString& currentDesktop
 }
 
 bool LogOff(const QDBusConnection& session, const QDBusConnection& system,
-            const QString& currentDesktop, const QString& sessionId) {
+            const QString& currentDesktop, const QString& sessionId, int timeoutMs) {
+    Caller caller{timeoutMs};
     if (session.isConnected()) {
-        const QDBusConnectionInterface* bus = session.interface();
-        for (const SessionManagerCall& c : SessionManagerCandidates(currentDesktop))
-            if (bus && bus->isServiceRegistered(c.service))
-                return !failed(call(session, c));
+        for (const SessionManagerCall& c : SessionManagerCandidates(currentDesktop)) {
+            if (onBus(session, c.service, caller))
+                return !failed(call(session, c, caller));
+            if (caller.ranOut)
+                return false;
+        }
     }
-    return terminateOwnSession(system, sessionId);
+    return terminateOwnSession(system, sessionId, caller);
 }
 
 QString SessionIdFromPath(const QString& path) {

@@ -34,9 +34,12 @@ QList<SessionManagerCall> SessionManagerCandidates(const QString& currentDesktop
 // Logs off over these buses: the first candidate whose service is on the session bus is
 // asked; when none is there, logind terminates our session (GetSession("auto"), else
 // GetSessionByPID, else sessionId). False when the request was refused or could not be made;
-// a refusal never leads to another request.
+// a refusal never leads to another request. Every call waits at most timeoutMs; one that runs
+// out is a refusal and ends the attempt. None of these calls waits on the user: the session
+// managers are asked for no confirmation, and logind ends our own session without polkit.
+constexpr int kLogOffCallMs = 5000;
 bool LogOff(const QDBusConnection& session, const QDBusConnection& system,
-            const QString& currentDesktop, const QString& sessionId);
+            const QString& currentDesktop, const QString& sessionId, int timeoutMs = kLogOffCallMs);
 
 // The session id in a logind object path (/org/freedesktop/login1/session/_31 is "1").
 QString SessionIdFromPath(const QString& path);

@@ -1,4 +1,5 @@
 #include "platform/linux/processes.h"
+#include "platform/linux/busprobe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,7 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
     process.setProgram(program);
     process.setArguments(args);
     process.setWorkingDirectory(workDir.isEmpty() ? QDir::currentPath() : workDir);
+    process.setProcessEnvironment(ChildEnvironment());
     return process.startDetached();
 }
 

@@ -1,4 +1,5 @@
 // LinuxPlatform: logging off and the Shift key.
+#include "platform/linux/busprobe.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/logoff.h"
 
@@ -9,19 +10,21 @@ namespace sq {
 namespace {
 
 // The buses named by the environment at the time of the call: libdbus reads the addresses
-// once per process, and a test (or a relaunched session) may point them elsewhere later.
+// once per process, and a test (or a relaunched session) may point them elsewhere later. Each
+// is probed first with a deadline: QtDBus would wait for ever on a bus that takes the
+// connection and stays silent, and so would every later use of QtDBus in this process.
 class Bus {
 public:
-    Bus(const char* variable, QDBusConnection::BusType type, const QString& name)
-        : name_(name), connection_(QString()) {
-        const QString address = qEnvironmentVariable(variable);
-        if (address.isEmpty()) {
-            connection_ = type == QDBusConnection::SessionBus ? QDBusConnection::sessionBus()
-                                                              : QDBusConnection::systemBus();
-        } else {
-            connection_ = QDBusConnection::connectToBus(address, name_);
-            own_ = true;
+    Bus(const QString& address, const QString& name) : name_(name), connection_(QString()) {
+        if (address.isEmpty()) { // libdbus finds or starts one itself
+            connection_ = QDBusConnection::sessionBus();
+            return;
         }
+        const BusAnswer answer = ProbeBus(address, kConnectMs);
+        if (answer != BusAnswer::Answers && answer != BusAnswer::Unknown)
+            return;
+        connection_ = QDBusConnection::connectToBus(address, name_);
+        own_ = true;
     }
     ~Bus() {
         if (own_)
@@ -30,6 +33,7 @@ public:
     const QDBusConnection& connection() const { return connection_; }
 
 private:
+    static constexpr int kConnectMs = 2000;
     QString name_;
     QDBusConnection connection_;
     bool own_ = false;
@@ -47,10 +51,8 @@ bool LinuxPlatform::exitWindows(uint32_t flags, uint32_t /*reserved*/) {
         return false;
     static int calls = 0;
     const QString suffix = QString::number(++calls);
-    const Bus session("DBUS_SESSION_BUS_ADDRESS", QDBusConnection::SessionBus,
-                      QStringLiteral("snapquit-logoff-session-") + suffix);
-    const Bus system("DBUS_SYSTEM_BUS_ADDRESS", QDBusConnection::SystemBus,
-                     QStringLiteral("snapquit-logoff-system-") + suffix);
+    const Bus session(SessionBusAddress(), QStringLiteral("snapquit-logoff-session-") + suffix);
+    const Bus system(SystemBusAddress(), QStringLiteral("snapquit-logoff-system-") + suffix);
     return LogOff(session.connection(), system.connection(),
                   qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
                   qEnvironmentVariable("XDG_SESSION_ID"));

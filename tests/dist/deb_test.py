@@ -7,6 +7,7 @@ It changes the machine, so it runs only as root and only when nothing named snap
 yet; otherwise it exits with 77 (skipped). Whatever happens, the package is purged at the end.
 """
 
+import fcntl
 import json
 import os
 import re
@@ -31,6 +32,7 @@ HARDENING = 'hardening=+all'
 # Informational lintian tags that still count: the ones a hardened, stripped build never gets.
 INFO_TAGS_THAT_FAIL = re.compile(r'^I: \S+: (hardening-\S+|binary-has-unneeded-section)\b')
 EXECUTABLES = sorted(name for name, mode in PROGRAM_FILES.items() if mode & 0o111)
+MACHINE_LOCK_DEADLINE_S = 150  # another copy of this test takes well under a minute
 
 
 def run(*argv, check=True, timeout=600, env=None, cwd=None):
@@ -206,12 +208,29 @@ class InstallOnThisMachine(unittest.TestCase):
         check_shutdown_switch(os.path.join(ROOT, BIN_LINK))
 
 
+def hold_machine_lock():
+    """One copy of this test at a time on the machine: two suites running at once would both
+    find the package absent, then install and purge it under each other's feet."""
+    lock = open('/run/lock/snapquit-dist-deb.lock', 'a+')
+    end = time.monotonic() + MACHINE_LOCK_DEADLINE_S
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock  # held until the process ends
+        except BlockingIOError:
+            if time.monotonic() > end:
+                print('SKIP: another copy of this test kept the machine for too long')
+                sys.exit(77)
+            time.sleep(0.2)
+
+
 def main():
     global BUILD, SOURCE
     BUILD, SOURCE = (os.path.abspath(p) for p in sys.argv[1:3])
     if os.geteuid() != 0:
         print('SKIP: installing a package needs root')
         sys.exit(77)
+    lock = hold_machine_lock()  # noqa: F841 (kept open for the whole run)
     for tool in ('dpkg', 'dpkg-deb', 'dpkg-shlibdeps', 'dpkg-buildflags', 'cpack', 'Xvfb',
                  'dbus-daemon', 'desktop-file-validate', 'man', 'lintian', 'appstreamcli',
                  'readelf'):

@@ -32,7 +32,8 @@ docked() { [ -n "$(snapquit_icon Snapquit)" ]; }
 double_click_icon() {
   local id
   id=$(snapquit_icon Snapquit)
-  xdotool mousemove --window "$id" 11 11 click --repeat 2 --delay 120 1
+  snapquit_point_at "$id" || snapquit_fail "the pointer never got over the icon"
+  xdotool click --repeat 2 --delay 120 1
 }
 
 expect_companion_and_end() {

@@ -38,10 +38,8 @@ death() { snapquit_window Snapquit 300; }
 xsession_wait 30 eval '[ -n "$(death)" ]' || snapquit_fail "no countdown window"
 xsession_screenshot "$artifacts/e2e_countdown.png"
 win=$(death)
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-xdotool key --window "$win" Escape
-
-xsession_wait 30 eval '! kill -0 "$SNAPQUIT_PID" 2>/dev/null' || snapquit_fail "the cancelled copy is still running"
+cancelled() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
+snapquit_press "$win" Escape cancelled || snapquit_fail "the cancelled copy is still running"
 wait "$SNAPQUIT_PID" 2>/dev/null || true
 SNAPQUIT_PID=
 xsession_wait 30 eval '[ -n "$(fresh_pid)" ]' || snapquit_fail "no fresh copy was started"

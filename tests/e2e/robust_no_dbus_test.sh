@@ -38,12 +38,10 @@ echo "ok: docked without D-Bus"
 # A box titled "Snapquit" like the docked icon, but wider than it.
 error_box() { snapquit_window Snapquit 100; }
 answer_box() {
-  local box
-  xsession_wait 30 eval '[ -n "$(error_box)" ]' || snapquit_fail "/L: no $1 box"
-  box=$(error_box)
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" || true
-  xdotool key Return
-  xsession_wait 30 eval '[ "$(error_box)" != "'"$box"'" ]' || snapquit_fail "/L: the $1 box stayed"
+  local box=
+  xsession_wait 30 eval 'box=$(error_box); [ -n "$box" ]' || snapquit_fail "/L: no $1 box"
+  box_gone() { [ "$(error_box)" != "$box" ]; }
+  snapquit_press "$box" Return box_gone || snapquit_fail "/L: the $1 box stayed"
 }
 run /L
 answer_box first

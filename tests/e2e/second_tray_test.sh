@@ -47,7 +47,8 @@ xsession_screenshot "$artifacts/e2e_tint2_tray.png"
 read -r id size _ < <(xsession_tray_icons)
 [ "$size" = 24x24 ] || snapquit_fail "the icon is $size in tint2's panel, not 24x24"
 
-xdotool mousemove --window "$id" 11 11 click --repeat 2 --delay 120 1
+snapquit_point_at "$id" || snapquit_fail "the pointer never got over the icon"
+xdotool click --repeat 2 --delay 120 1
 xsession_wait 30 recorded /S || snapquit_fail "double click: sq5dll was not started with /S"
 xsession_wait 30 ended || snapquit_fail "double click: still running after starting sq5dll"
 wait "$SNAPQUIT_PID" 2>/dev/null || true

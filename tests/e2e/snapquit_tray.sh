@@ -82,3 +82,74 @@ snapquit_program_folder() {
   chmod +x "$folder/sq5dll"
   SNAPQUIT_LOG=$XSESSION_ENV_DIR/snapquit.log
 }
+
+# Gives $1 the keyboard focus: activates it (again, as long as it lacks the focus) until the
+# server has the focus on it, for at most $2 seconds (10). Under load a window manager may
+# still be taking a fresh window.
+snapquit_focus() {
+  local win=$1 deadline=$((SECONDS + ${2:-10}))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    timeout 5 xdotool windowactivate "$win" >/dev/null 2>&1 ||
+      timeout 5 xdotool windowfocus "$win" >/dev/null 2>&1 || true
+    xsession_wait 2 eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "'"$win"'" ]' || true
+  done
+}
+
+# Presses key $2 in window $1 once it has the focus, until COMMAND (the rest) holds: the key's
+# effect, not xdotool's status, tells whether it arrived (a key that closes its window makes the
+# release land on a window that is gone). A key is pressed again only when half a minute has
+# shown no effect, so a slow one is never taken for a lost one.
+snapquit_press() {
+  local win=$1 key=$2 deadline=$((SECONDS + 120))
+  shift 2
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "snapquit_press: $key never took effect in $win; focus on $(xdotool getwindowfocus 2>&1)" >&2
+      return 1
+    fi
+    snapquit_focus "$win" || continue
+    xdotool key --window "$win" "$key" >/dev/null 2>&1 || true
+    xsession_wait 30 "$@" && return 0
+  done
+}
+
+# Moves the pointer onto window $1 (again, until the server has it there: a tray may still be
+# placing a fresh icon), so that a click goes to it.
+snapquit_point_at() {
+  local win=$1
+  _snapquit_pointer_on() {
+    xdotool mousemove --window "$win" 11 11 >/dev/null 2>&1 || true
+    [ "$(_snapquit_window_under_pointer)" = "$((win))" ]
+  }
+  xsession_wait 60 _snapquit_pointer_on
+}
+
+# The deepest window under the pointer (decimal): the one a click goes to.
+_snapquit_window_under_pointer() {
+  /usr/bin/python3 - <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+u = ctypes.c_ulong
+i = ctypes.c_int
+x.XQueryPointer.argtypes = [ctypes.c_void_p, u, ctypes.POINTER(u), ctypes.POINTER(u),
+                            ctypes.POINTER(i), ctypes.POINTER(i), ctypes.POINTER(i),
+                            ctypes.POINTER(i), ctypes.POINTER(ctypes.c_uint)]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+w = x.XDefaultRootWindow(d)
+while True:
+    root, child = u(), u()
+    a, b, c, e = i(), i(), i(), i()
+    mask = ctypes.c_uint()
+    if not x.XQueryPointer(d, w, root, child, a, b, c, e, mask) or not child.value:
+        break
+    w = child.value
+print(w)
+PY
+}

@@ -107,8 +107,8 @@ protected:
         return DockedIcon(tip);
     }
 
-    bool WaitForMessages(size_t n) {
-        return QTest::qWaitFor([&] { return received_.size() >= n; }, Deadline);
+    bool WaitForMessages(size_t n, int ms = Deadline) {
+        return QTest::qWaitFor([&] { return received_.size() >= n; }, ms);
     }
 
     uint32_t hWnd_ = 0;
@@ -239,8 +239,9 @@ TEST_F(TrayX11, OneIconPerWindowAndIdentifier) {
     EXPECT_TRUE(Docked(QStringLiteral("first")));
 
     ASSERT_TRUE(x11::TrayNotifyIcon(NIM::Delete, first));
-    EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().size() == 1; }, Deadline));
-    EXPECT_TRUE(Docked(QStringLiteral("second")));
+    // The tray lays the rest out anew: the second icon may be moved and resized a while.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return IconWindows().size() == 1 && Docked(QStringLiteral("second")); }, Deadline));
     EXPECT_FALSE(x11::TrayNotifyIcon(NIM::Delete, first)) << "already removed";
 }
 
@@ -312,7 +313,11 @@ TEST_F(TrayX11, RemovingTheIconFromItsOwnNotificationIsSafe) {
     const auto w = AddDocked(nid);
     ASSERT_TRUE(w);
     // The right button: the left one's last click may be recent enough to make this a double.
+    // Clicked again while nothing arrived: the tray may move a fresh icon between the pointer
+    // reaching it and the click.
     ClickOn(*w, {"click", "3"});
+    for (int tries = 1; tries < 5 && !WaitForMessages(1, 5000); ++tries)
+        ClickOn(*w, {"click", "3"});
     EXPECT_TRUE(QTest::qWaitFor([] { return IconWindows().empty(); }, Deadline));
     EXPECT_TRUE(removed);
     ASSERT_FALSE(received_.empty());

@@ -13,6 +13,7 @@
 #   xsession_tray_icons       one line per docked icon: "ID WIDTHxHEIGHT NAME"
 #   xsession_tray_has_icon [NAME]
 #                             an icon (named NAME) is docked and at least 22 x 22
+#   xsession_keyboard_grabbed a client holds the keyboard grab (an open popup menu does)
 #   xsession_wait SECONDS COMMAND...
 #                             polls COMMAND until it succeeds; fails after SECONDS
 #   xsession_screenshot FILE [WINDOW]
@@ -89,6 +90,30 @@ if not d:
     sys.exit(1)
 print(hex(x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0))))
 x.XCloseDisplay(d)
+EOF
+}
+
+xsession_keyboard_grabbed() {
+  /usr/bin/python3 - <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                            ctypes.c_int, ctypes.c_ulong]
+x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(2)
+# Our own grab fails with AlreadyGrabbed (1) while another client holds it; else let go at once.
+status = x.XGrabKeyboard(d, x.XDefaultRootWindow(d), 0, 1, 1, 0)
+if status == 0:
+    x.XUngrabKeyboard(d, 0)
+x.XCloseDisplay(d)
+sys.exit(0 if status == 1 else 1)
 EOF
 }
 

@@ -12,6 +12,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 namespace sq {
 namespace {
@@ -127,11 +130,32 @@ TEST_F(LinuxEnd, SignalsEndTheProgramOnTheEventLoop) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The UI thread stuck in a call that never returns (a silent service, a lock): the watchdog
+// armed by the signal ends the program all the same, with the loop's status.
+TEST_F(LinuxEnd, SignalsEndTheProgramWhileTheUIThreadIsBlocked) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                InstallEndOnSignal([] { LinuxPlatform().endProcess(); });
+                int never[2];
+                if (::pipe(never) != 0)
+                    std::_Exit(4);
+                std::thread([sig] { ::kill(::getpid(), sig); }).detach();
+                char byte;
+                [[maybe_unused]] const ssize_t n = ::read(never[0], &byte, 1);
+                std::_Exit(3); // the read came back: the signal did not end the program
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
 TEST(LinuxEndOnSignal, BothSignalsCallTheEndFunctionFromTheLoop) {
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         int ended = 0;
-        InstallEndOnSignal([&ended] { ++ended; });
+        // A long watchdog: a busy machine must not end this test program before the loop runs.
+        InstallEndOnSignal([&ended] { ++ended; }, 600000);
         std::raise(sig);
         EXPECT_EQ(ended, 0) << "never from inside the signal handler";
         EXPECT_TRUE(test::WaitUntil([&] { return ended == 1; }));
