@@ -1,6 +1,7 @@
 #include "companion/desktop.h"
 
 #include "companion/actions.h"
+#include "platform/linux/busprobe.h"
 #include "platform/linux/messagebox.h"
 #include "platform/linux/processes.h"
 #include "platform/platform.h"
@@ -91,6 +92,9 @@ CompanionApplication CreateCompanionApplication(char* argv0) {
     static char option[] = "-platform";
     static char* guiArgv[] = {argv0, option, list.data(), nullptr};
     static int guiArgc = 3;
+    // The box must not wait for ever on a session bus that never answers (Qt's accessibility
+    // bridge connects to it as the application starts).
+    KeepOffSilentSessionBus();
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     result.app = std::make_unique<QApplication>(guiArgc, guiArgv);
     qInstallMessageHandler(previous);

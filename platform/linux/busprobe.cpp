@@ -302,8 +302,9 @@ bool KeepOffSilentSessionBus(int deadlineMs) {
     o.set = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     o.address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", kNowhere);
-    std::fprintf(stderr, "snapquit: the session bus (%s) does not answer; going on without it\n",
-                 address.toLocal8Bit().constData());
+    // Named as the program that asked: snapquit, or sq5dll before its box.
+    std::fprintf(stderr, "%s: the session bus (%s) does not answer; going on without it\n",
+                 program_invocation_short_name, address.toLocal8Bit().constData());
     return false;
 }
 
