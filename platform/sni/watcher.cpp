@@ -26,6 +26,9 @@ WatcherFollower::WatcherFollower(std::function<void(bool)> onChange)
                 if (!newOwner.isEmpty())
                     become(State::Present);
             });
+    // From any sender: the watcher's owner may change before Qt has followed it.
+    bus.connect(QString(), kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostRegistered()));
     // Asked once, without waiting: a change seen before the answer is newer than the answer.
     QDBusMessage ask = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -41,6 +44,11 @@ WatcherFollower::WatcherFollower(std::function<void(bool)> onChange)
 }
 
 WatcherFollower::~WatcherFollower() = default;
+
+void WatcherFollower::hostRegistered() {
+    if (state_ == State::Present && onChange_)
+        onChange_(true);
+}
 
 void WatcherFollower::become(State state) {
     const State before = state_;

@@ -16,12 +16,18 @@ public:
     enum class State { Unknown, Absent, Present };
 
     // onChange(present) after each change, from the event loop; a watcher replaced by another
-    // is told as gone, then there, so items register with the new one.
+    // is told as gone, then there, so items register with the new one. A host registering with
+    // the watcher is told as the watcher there again: a host that reads the list of items before
+    // it listens for new ones misses an item registered in between, and the watcher tells hosts
+    // of the same item only once, so the items come back as new ones.
     explicit WatcherFollower(std::function<void(bool present)> onChange);
     ~WatcherFollower() override;
 
     // Unknown until the bus answered the first question.
     State state() const { return state_; }
+
+private slots:
+    void hostRegistered();
 
 private:
     void become(State state);

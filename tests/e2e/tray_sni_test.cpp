@@ -86,6 +86,23 @@ TEST_F(TraySni, AppearsWhenTheWatcherStartsLaterAndAgainAfterItRestarts) {
     EXPECT_EQ(tip.title, QStringLiteral("Snapquit"));
 }
 
+TEST_F(TraySni, RegistersAgainAsANewItemWhenAHostRegisters) {
+    const QString first = addRegistered();
+    ASSERT_FALSE(first.isEmpty());
+    // A host that read the watcher's list just before the item registered and listened for new
+    // items just after never heard of it; the watcher tells of one item only once.
+    const QDBusMessage reply = CallItem(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.kde.StatusNotifierWatcher"),
+        QStringLiteral("RegisterStatusNotifierHost"), {QStringLiteral("/StatusNotifierHost")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    const QString second = registeredAs(2);
+    ASSERT_FALSE(second.isEmpty()) << "not registered again once a host registered";
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(PollUntil([&] { return !HasName(first); })) << "the old item stayed on the bus";
+    EXPECT_TRUE(HasName(second));
+}
+
 TEST_F(TraySni, EveryChangeIsSignalledAndFlagsStillRule) {
     const QString service = addRegistered();
     ASSERT_FALSE(service.isEmpty());

@@ -83,7 +83,9 @@ void FakeWatcher::RegisterStatusNotifierItem(const QString& service) {
     emit StatusNotifierItemRegistered(service);
 }
 
-void FakeWatcher::RegisterStatusNotifierHost(const QString&) {}
+void FakeWatcher::RegisterStatusNotifierHost(const QString&) {
+    emit StatusNotifierHostRegistered();
+}
 
 QDBusMessage CallItem(const QString& service, const QString& path, const QString& interface,
                       const QString& method, const QVariantList& args) {

@@ -50,6 +50,7 @@ public slots:
 
 signals:
     Q_SCRIPTABLE void StatusNotifierItemRegistered(const QString& service);
+    Q_SCRIPTABLE void StatusNotifierHostRegistered();
 
 private:
     QString name_;
