@@ -36,8 +36,11 @@ menu_configure() {
   local before id
   before=$(visible)
   id=$(snapquit_icon Snapquit)
-  xdotool mousemove --window "$id" 11 11 click 3
+  snapquit_point_at "$id" || snapquit_fail "the pointer never got over the icon"
+  xdotool click 3
   xsession_wait 30 eval '[ "$(visible)" -gt "$before" ]' || snapquit_fail "no popup menu appeared"
+  # Keys typed before the menu holds the keyboard go elsewhere.
+  xsession_wait 30 xsession_keyboard_grabbed || snapquit_fail "the menu never took the keyboard"
   xdotool key --delay 60 Down Down Return
 }
 
