@@ -10,24 +10,8 @@ waysession_available || exit 77
 waysession_as_user "$1" "$0"
 build=$1
 
-pid=
-log=
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "$log" ] && [ -s "$log" ]; then
-    echo "the program said:" >&2
-    cat "$log" >&2
-  fi
-  exit 1
-}
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  waysession_stop
-}
-trap cleanup EXIT
+fail() { waysession_fail "$@"; }
+trap 'waysession_end_program; waysession_stop' EXIT
 
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 registered() { [ -n "$(/usr/bin/python3 "$here/sni_host.py" items 2>/dev/null)" ]; }

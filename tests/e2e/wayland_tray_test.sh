@@ -19,27 +19,9 @@ artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 host() { /usr/bin/python3 "$here/sni_host.py" "$@"; }
 
-pid=
-log=
-fail() {
-  echo "FAIL: $*" >&2
-  echo "items: $(host items 2>&1 | tr '\n' ' ')" >&2
-  echo "windows now:" >&2
-  waysession_views >&2 || true
-  if [ -n "$log" ] && [ -s "$log" ]; then
-    echo "snapquit said:" >&2
-    cat "$log" >&2
-  fi
-  exit 1
-}
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  waysession_stop
-}
-trap cleanup EXIT
+waysession_fail_extra() { echo "items: $(host items 2>&1 | tr '\n' ' ')"; }
+fail() { waysession_fail "$@"; }
+trap 'waysession_end_program; waysession_stop' EXIT
 waysession_private_env
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WAYSESSION_ENV_DIR/no-system-bus
 waysession_start

@@ -16,23 +16,9 @@ build=$1
 artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
-pid=
-log=
-fail() {
-  echo "FAIL: $*" >&2
-  echo "windows now:" >&2
-  waysession_views >&2 || true
-  if [ -n "$log" ] && [ -s "$log" ]; then
-    echo "the program said:" >&2
-    cat "$log" >&2
-  fi
-  exit 1
-}
+fail() { waysession_fail "$@"; }
 cleanup() {
-  if [ -n "$pid" ]; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  waysession_end_program
   if [ -n "${folder:-}" ] && [ -n "$(helper_pids)" ]; then
     kill -KILL $(helper_pids) 2>/dev/null || true
   fi
@@ -62,9 +48,7 @@ start() {
 }
 # Ends it and waits until none of its windows is left.
 finish() {
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=
+  waysession_end_program
   waysession_wait 30 eval '[ -z "$(waysession_views)" ]' || fail "windows stayed after the program ended"
 }
 fresh_store() {

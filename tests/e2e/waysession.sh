@@ -117,19 +117,41 @@ waysession_private_env() {
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 }
 
-waysession_wait() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      return 1
-    fi
-    sleep 0.05
-  done
+# The same polls as the X session's: every wait has a deadline.
+# shellcheck source=tests/e2e/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+waysession_wait() { xsession_wait "$@"; }
+_waysession_alive() { _xsession_alive "$@"; }
+
+# The program a test runs ($pid) and its output ($log), for waysession_fail and
+# waysession_end_program.
+pid=
+log=
+
+# Says what went wrong (and waysession_fail_extra's lines, where a test defines it), the windows
+# and what the program said, then ends the test.
+waysession_fail() {
+  echo "FAIL: $*" >&2
+  if declare -F waysession_fail_extra >/dev/null; then
+    waysession_fail_extra >&2 || true
+  fi
+  echo "windows now:" >&2
+  waysession_views >&2 || true
+  if [ -n "$log" ] && [ -s "$log" ]; then
+    echo "the program said:" >&2
+    cat "$log" >&2
+  fi
+  exit 1
 }
 
-_waysession_alive() { [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null; }
+# Kills the program where it still runs.
+waysession_end_program() {
+  if [ -n "$pid" ]; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+  fi
+}
 
 waysession_has_name() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
