@@ -2,8 +2,8 @@
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
-#include "platform/linux/busprobe.h"
 #include "platform/linux/linuxplatform.h"
+#include "platform/session/busprobe.h"
 
 #include <QApplication>
 

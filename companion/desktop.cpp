@@ -1,10 +1,10 @@
 #include "companion/desktop.h"
 
 #include "companion/actions.h"
-#include "platform/linux/busprobe.h"
+#include "platform/launch/processes.h"
 #include "platform/linux/messagebox.h"
-#include "platform/linux/processes.h"
 #include "platform/platform.h"
+#include "platform/session/busprobe.h"
 
 #include <QApplication>
 #include <QDir>

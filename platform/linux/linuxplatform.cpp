@@ -2,12 +2,12 @@
 // viewer, and the dialogs.
 #include "platform/linux/linuxplatform.h"
 
+#include "platform/launch/processes.h"
+#include "platform/launch/shellopen.h"
 #include "platform/linux/filedialog.h"
-#include "platform/linux/inistore.h"
 #include "platform/linux/messagebox.h"
-#include "platform/linux/processes.h"
-#include "platform/linux/shellopen.h"
 #include "platform/linux/windowsystem.h"
+#include "platform/store/inistore.h"
 
 #include <QCoreApplication>
 #include <QDir>

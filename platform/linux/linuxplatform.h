@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/session/endprocess.h"
 
 #include <functional>
 
@@ -61,11 +62,5 @@ private:
 
 // What the X connection must know when QApplication opens it: call before QApplication.
 void PrepareApplication();
-
-// SIGTERM and SIGINT call end on the event loop (a self-pipe read by a socket notifier), so a
-// signalled copy leaves exactly as one that chose Close. Should the loop not get to it within
-// watchdogMs (the UI thread blocked), a watchdog ends the process from the signal's side with
-// status 0, as the loop would have; it stands down once end returns.
-void InstallEndOnSignal(std::function<void()> end, int watchdogMs = 500);
 
 } // namespace sq

@@ -1,9 +1,15 @@
-// LinuxPlatform: logging off and the Shift key.
-#include "platform/linux/busprobe.h"
+// LinuxPlatform: logging off, the Shift key, one icon per session and ending the process.
 #include "platform/linux/linuxplatform.h"
-#include "platform/linux/logoff.h"
+#include "platform/session/busprobe.h"
+#include "platform/session/iconlock.h"
+#include "platform/session/logoff.h"
 
 #include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace sq {
 
@@ -62,6 +68,25 @@ bool LinuxPlatform::keyDown(int virtualKey) {
     if (virtualKey != VK_SHIFT)
         return false;
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool LinuxPlatform::claimSessionIcon() {
+    return ClaimIconLock(iconLock_);
+}
+
+void LinuxPlatform::releaseSessionIcon() {
+    ReleaseIconLock(iconLock_);
+}
+
+void LinuxPlatform::endProcess() {
+    std::fflush(nullptr);
+    // What we asked of the X server (the icon's window going away) must reach it before we go.
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (xcb_connection_t* connection = x11->connection())
+            xcb_flush(connection);
+    }
+    ::_exit(0);
 }
 
 } // namespace sq

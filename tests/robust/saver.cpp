@@ -4,7 +4,7 @@
 // Each save hands all its keys to the store at once, as a Save of the program does. Every value
 // is "TAG:round:key" padded to a fixed width, so a value cut short shows. One line "saved ROUND"
 // goes to stdout after each save; a failed save ends with status 1.
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 #include "tests/robust/storecheck.h"
 
 #include <QCoreApplication>

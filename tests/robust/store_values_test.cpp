@@ -1,6 +1,6 @@
 // Values that an INI file makes awkward go through the real store and come back exactly, or
 // the write is refused and the stored value stays as it was.
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 #include "tests/robust/storecheck.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/support/appfixture.h"
 
 #include "app/sqwindow.h"
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "tests/support/testplatform.h"
 
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 
 #include <QAction>
 #include <QDir>

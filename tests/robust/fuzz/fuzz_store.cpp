@@ -4,9 +4,9 @@
 // back unchanged and in its place (or, for a file it does not understand, the original is kept
 // whole beside it); every key it owns reads back as saved; and QSettings, as an earlier build
 // would, reads each saved value back from the line written for it.
-#include "platform/linux/inidoc.h"
-#include "platform/linux/iniescape.h"
-#include "platform/linux/inistore.h"
+#include "platform/store/inidoc.h"
+#include "platform/store/iniescape.h"
+#include "platform/store/inistore.h"
 
 #include <QByteArray>
 #include <QDir>

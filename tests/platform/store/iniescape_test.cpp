@@ -1,7 +1,7 @@
 // The store's INI reading and writing against QSettings itself: what QSettings wrote reads back
 // the same here, and what is written here QSettings (an earlier build) reads back the same.
-#include "platform/linux/inidoc.h"
-#include "platform/linux/iniescape.h"
+#include "platform/store/inidoc.h"
+#include "platform/store/iniescape.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 // A save on a full disk: a small tmpfs of its own (root only; skipped where mounting is not
 // allowed), filled up to the last few kilobytes.
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 
 #include "tests/platform/helpers.h"
 

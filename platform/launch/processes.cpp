@@ -1,5 +1,5 @@
-#include "platform/linux/processes.h"
-#include "platform/linux/busprobe.h"
+#include "platform/launch/processes.h"
+#include "platform/session/busprobe.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/linux/busprobe.h"
+#include "platform/session/busprobe.h"
 
 #include <QByteArray>
 #include <QDir>

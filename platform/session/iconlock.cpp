@@ -1,7 +1,7 @@
-// LinuxPlatform: one icon per session. A copy holds an flock on a file named after the display
+// One icon per session. A copy holds an flock on a file named after the display
 // in the user's runtime folder; the kernel drops the lock with the process, so a copy that
 // crashed leaves nothing to clean up, and a stale file never blocks.
-#include "platform/linux/linuxplatform.h"
+#include "platform/session/iconlock.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -53,8 +53,8 @@ QString runtimeFolder() {
 
 } // namespace
 
-bool LinuxPlatform::claimSessionIcon() {
-    if (iconLock_ >= 0)
+bool ClaimIconLock(int& lock) {
+    if (lock >= 0)
         return true;
     const QString folder = runtimeFolder();
     if (folder.isEmpty())
@@ -70,15 +70,15 @@ bool LinuxPlatform::claimSessionIcon() {
         close(fd);
         return !held;
     }
-    iconLock_ = fd;
+    lock = fd;
     return true;
 }
 
-void LinuxPlatform::releaseSessionIcon() {
-    if (iconLock_ < 0)
+void ReleaseIconLock(int& lock) {
+    if (lock < 0)
         return;
-    close(iconLock_);
-    iconLock_ = -1;
+    close(lock);
+    lock = -1;
 }
 
 } // namespace sq

@@ -1,6 +1,6 @@
-#include "platform/linux/mimeapps.h"
+#include "platform/launch/mimeapps.h"
 
-#include "platform/linux/processes.h"
+#include "platform/launch/processes.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "platform/linux/inistore.h"
+#include "platform/store/inistore.h"
 
-#include "platform/linux/inidoc.h"
+#include "platform/store/inidoc.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/linux/shellopen.h"
+#include "platform/launch/shellopen.h"
 
-#include "platform/linux/mimeapps.h"
-#include "platform/linux/processes.h"
+#include "platform/launch/mimeapps.h"
+#include "platform/launch/processes.h"
 #include "platform/platform.h"
 
 #include <QDir>

@@ -1,11 +1,8 @@
-// LinuxPlatform: ending the process at once, and ending it the same way on SIGTERM and SIGINT.
-#include "platform/linux/linuxplatform.h"
+// Ending the process the same way on SIGTERM and SIGINT as on Close.
+#include "platform/session/endprocess.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QSocketNotifier>
-
-#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <csignal>
@@ -64,17 +61,6 @@ void createWatchdog() {
 }
 
 } // namespace
-
-void LinuxPlatform::endProcess() {
-    std::fflush(nullptr);
-    // What we asked of the X server (the icon's window going away) must reach it before we go.
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (xcb_connection_t* connection = x11->connection())
-            xcb_flush(connection);
-    }
-    ::_exit(0);
-}
 
 void InstallEndOnSignal(std::function<void()> end, int watchdogMs) {
     endOnSignal() = std::move(end);

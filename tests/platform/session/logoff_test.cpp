@@ -1,7 +1,7 @@
 // Logging off: which session manager each desktop gets, and the calls made on private buses
 // served by python-dbusmock.
 #include "platform/linux/linuxplatform.h"
-#include "platform/linux/logoff.h"
+#include "platform/session/logoff.h"
 
 #include "tests/platform/dbusmock.h"
 #include "tests/platform/helpers.h"

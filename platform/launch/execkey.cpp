@@ -1,5 +1,5 @@
 // The Exec key of a desktop entry: its quoting and its field codes.
-#include "platform/linux/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <vector>
 

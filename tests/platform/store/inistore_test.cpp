@@ -1,6 +1,6 @@
 // The store file: values read back exactly, private permissions, and failures reported.
-#include "platform/linux/inistore.h"
 #include "platform/linux/linuxplatform.h"
+#include "platform/store/inistore.h"
 
 #include "tests/platform/helpers.h"
 

@@ -1,5 +1,5 @@
 // The Exec key of desktop entries: quoting, escapes and field codes.
-#include "platform/linux/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include "tests/platform/helpers.h"
 

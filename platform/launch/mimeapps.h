@@ -2,7 +2,7 @@
 // and the MimeType keys of the installed .desktop files, searched in the desktop's order.
 #pragma once
 
-#include "platform/linux/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "platform/linux/inidoc.h"
+#include "platform/store/inidoc.h"
 
-#include "platform/linux/iniescape.h"
+#include "platform/store/iniescape.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/logoff.h"
+#include "platform/session/logoff.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>

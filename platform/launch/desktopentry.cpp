@@ -1,4 +1,4 @@
-#include "platform/linux/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <QFile>
 #include <QLocale>

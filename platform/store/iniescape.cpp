@@ -1,4 +1,4 @@
-#include "platform/linux/iniescape.h"
+#include "platform/store/iniescape.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 // Probing a bus with a deadline: a bus that takes the connection and stays silent must not
 // hold anything up, at start-up or when logging off.
-#include "platform/linux/busprobe.h"
 #include "platform/linux/linuxplatform.h"
-#include "platform/linux/logoff.h"
+#include "platform/session/busprobe.h"
+#include "platform/session/logoff.h"
 
 #include "tests/platform/dbusmock.h"
 #include "tests/platform/helpers.h"

@@ -2,8 +2,8 @@
 // of a Save, and read again. Whatever the program does not own is where it was, byte for byte;
 // what it owns reads back as saved; a file it cannot understand is kept whole; a failure leaves
 // the file as it was.
-#include "platform/linux/inidoc.h"
-#include "platform/linux/inistore.h"
+#include "platform/store/inidoc.h"
+#include "platform/store/inistore.h"
 
 #include "tests/platform/helpers.h"
 

@@ -2,7 +2,7 @@
 // desktop would, and a document opens in the application the desktop registers for its type.
 #pragma once
 
-#include "platform/linux/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <QString>
 #include <QStringList>
