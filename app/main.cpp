@@ -2,12 +2,21 @@
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
+#include "app/usage.h"
+#include "cli/usage.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/session/busprobe.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Answered before Qt, the bus or a display are touched: they work in a bare terminal.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const auto text =
+            sq::cli::InformationFor(args, QStringLiteral("snapquit"), sq::UsageText()))
+        return sq::cli::PrintInformation(*text);
     sq::PrepareApplication();
     // Decided before Qt is there: its accessibility bridge and tray use the bus as they start.
     sq::KeepOffSilentSessionBus();

@@ -4,27 +4,47 @@
 #include "companion/perform.h"
 #include "companion/refusal.h"
 
+#include "cli/usage.h"
+
+#include <array>
+
 namespace sq {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: sq5dll [--dry-run] /S | /R | /D | /W\n"
-    "  /S         shut the computer down (logind PowerOff)\n"
-    "  /R         reboot the computer (logind Reboot)\n"
-    "  /D         restart in text mode: the program named by sqwinstr and sqmsdosstr in\n"
-    "             Snapquit's settings, else systemd isolates multi-user.target\n"
-    "  /W         restart the graphical session (systemd restarts display-manager.service)\n"
-    "  --dry-run  print the call or program instead of making it\n"
-    "Exactly one switch, in upper case as Snapquit passes it.\n";
+// What each switch does is ActionForSwitch's; a new switch gets its line here too.
+constexpr std::array<cli::Option, 5> kOptions{{
+    {"/S", "shut the computer down (logind PowerOff)"},
+    {"/R", "reboot the computer (logind Reboot)"},
+    {"/D", "restart in text mode: the program named by sqwinstr and sqmsdosstr in\n"
+           "Snapquit's settings, else systemd isolates multi-user.target"},
+    {"/W", "restart the graphical session (systemd restarts display-manager.service)"},
+    {"--dry-run", "print the call or program instead of making it"},
+}};
 
 int usage(QTextStream& err, const QString& problem) {
-    err << "sq5dll: " << problem << '\n' << kUsage;
+    err << "sq5dll: " << problem << '\n' << CompanionUsage();
     err.flush();
     return kCompanionUsage;
 }
 
 } // namespace
+
+QString CompanionUsage() {
+    QStringList switches;
+    for (const cli::Option& o : kOptions)
+        if (o.names[0] == '/')
+            switches << QString::fromUtf8(o.names);
+    return QStringLiteral("Usage: sq5dll [--dry-run] ") + switches.join(QStringLiteral(" | ")) +
+           QStringLiteral("\n"
+                          "       sq5dll -h | --help | --version\n"
+                          "Carries out the power command that Snapquit hands over:\n") +
+           cli::OptionLines(kOptions) +
+           QStringLiteral("Exactly one switch, in upper case as Snapquit passes it. Status 0: "
+                          "done; 1: refused\n"
+                          "(said on stderr, and in a box where a display opens); 2: wrong "
+                          "arguments.\n");
+}
 
 int RunCompanion(const QStringList& args, QTextStream& out, QTextStream& err,
                  const std::function<void(const QString&)>& showRefusal) {

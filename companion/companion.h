@@ -15,6 +15,9 @@ enum CompanionStatus {
     kCompanionUsage = 2,   // the arguments were not one switch; nothing was done
 };
 
+// What --help prints; a wrong command line prints it on stderr.
+QString CompanionUsage();
+
 // Runs the companion with its arguments (the program name left off): an optional "--dry-run",
 // then exactly one of the upper-case switches snapquit passes. Messages go to `err`, the dry
 // run's description to `out`. A refusal (not in a dry run) is also handed to showRefusal, when

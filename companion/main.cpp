@@ -1,6 +1,8 @@
 #include "companion/companion.h"
 #include "companion/desktop.h"
 
+#include "cli/usage.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // Before the application object, which would open a display.
+    if (const auto text =
+            sq::cli::InformationFor(args, QStringLiteral("sq5dll"), sq::CompanionUsage()))
+        return sq::cli::PrintInformation(*text);
     const sq::CompanionApplication app = sq::CreateCompanionApplication(argv[0]);
     QTextStream out(stdout);
     QTextStream err(stderr);

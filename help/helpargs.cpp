@@ -1,5 +1,9 @@
 #include "help/helpargs.h"
 
+#include "cli/usage.h"
+
+#include <array>
+
 namespace sq::help {
 
 namespace {
@@ -24,8 +28,19 @@ bool parseTopic(const QString& text, int* topic) {
 } // namespace
 
 QString UsageText() {
+    static constexpr std::array<cli::Option, 2> options{{
+        {"-n TOPIC", "open at the topic numbered TOPIC"},
+        {"--", "the next argument is the file, even when it begins with \"-\""},
+    }};
     return QStringLiteral("usage: sqhelp [-n TOPIC] [--] FILE\n"
-                          "  shows the help file FILE, at topic number TOPIC when given\n");
+                          "       sqhelp -h | --help | --version\n"
+                          "Shows the help file FILE (Snapquit's is sqhd.hlp, beside the program), "
+                          "at topic\n"
+                          "number TOPIC when given. One viewer per display and user: a later "
+                          "sqhelp hands\n"
+                          "its file and topic to the open one, which comes to the front.\n") +
+           cli::OptionLines(options) +
+           QStringLiteral("Esc closes the viewer (first its find bar, when open).\n");
 }
 
 HelpArgs ParseHelpArgs(const QStringList& args) {

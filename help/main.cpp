@@ -1,5 +1,7 @@
 // sqhelp: the help viewer that Snapquit starts for its help file.
+#include "cli/usage.h"
 #include "help/channel.h"
+#include "help/helpargs.h"
 #include "help/helpfile.h"
 #include "help/helpstart.h"
 
@@ -9,6 +11,13 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before the application object, which needs a display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const auto text =
+            sq::cli::InformationFor(args, QStringLiteral("sqhelp"), sq::help::UsageText()))
+        return sq::cli::PrintInformation(*text);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sqhelp"));
     sq::help::HelpStart start =
