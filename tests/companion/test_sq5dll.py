@@ -164,7 +164,8 @@ class Usage(WithServices):
     CASES = [
         [], ['/x'], [''], ['/s'], ['/r'], ['S'], ['/SS'], ['/S '], ['/S', '/R'], ['/S', '/S'],
         ['--dry-run'], ['/S', '--dry-run'], ['--dry-run', '--dry-run', '/S'], ['--dry-run', ''],
-        ['--help'],
+        ['--help', '/S'], ['-h', '-h'], ['/S', '--version'], ['--dry-run', '--help'], ['-help'],
+        ['--HELP'], ['-H'],
     ]
 
     def test_anything_but_one_switch_prints_usage_and_calls_nothing(self):
@@ -175,6 +176,16 @@ class Usage(WithServices):
                 self.assertEqual(result.stdout, '')
                 self.assertTrue(result.stderr.startswith('sq5dll: '), result.stderr)
                 self.assertIn('Usage: sq5dll [--dry-run] /S | /R | /D | /W', result.stderr)
+                self.assert_calls([], [])
+
+    def test_help_and_version_alone_answer_on_stdout_and_call_nothing(self):
+        for args, start in [(['--help'], 'Usage: sq5dll [--dry-run] /S | /R | /D | /W\n'),
+                            (['-h'], 'Usage: sq5dll [--dry-run] /S | /R | /D | /W\n'),
+                            (['--version'], 'sq5dll ')]:
+            with self.subTest(args=args):
+                result = self.run_companion(*args)
+                self.assertEqual((result.returncode, result.stderr), (0, ''))
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
                 self.assert_calls([], [])
 
 

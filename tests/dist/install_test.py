@@ -109,9 +109,11 @@ class Installed(unittest.TestCase):
                 self.assertEqual(png_facts(png), (size, size, 8, 6, True))
         self.assertEqual(sorted(os.listdir(hicolor)),
                          sorted([f'{s}x{s}' for s in ICON_SIZES] + ['scalable']))
-        with gzip.open(self.path('share', 'man', 'man1', 'snapquit.1.gz'), 'rb') as a, \
-                open(os.path.join(SOURCE, 'dist', 'snapquit.1'), 'rb') as b:
-            self.assertEqual(a.read(), b.read())
+        for program in ('snapquit', 'sq5dll', 'sqhelp'):
+            with self.subTest(page=program), \
+                    gzip.open(self.path('share', 'man', 'man1', f'{program}.1.gz'), 'rb') as a, \
+                    open(os.path.join(SOURCE, 'dist', f'{program}.1'), 'rb') as b:
+                self.assertEqual(a.read(), b.read())
 
     def test_copyright_and_changelog(self):
         doc = self.path('share', 'doc', 'snapquit')

@@ -28,6 +28,8 @@ def expected_files():
               os.path.join('share', 'applications', 'snapquit.desktop'),
               os.path.join('share', 'icons', 'hicolor', 'scalable', 'apps', 'snapquit.svg'),
               os.path.join('share', 'man', 'man1', 'snapquit.1.gz'),
+              os.path.join('share', 'man', 'man1', 'sq5dll.1.gz'),
+              os.path.join('share', 'man', 'man1', 'sqhelp.1.gz'),
               os.path.join('share', 'metainfo', METAINFO),
               os.path.join('share', 'doc', 'snapquit', 'copyright'),
               os.path.join('share', 'doc', 'snapquit', 'changelog.gz')}
