@@ -26,8 +26,9 @@ TEST(UsageTest, ListsExactlyTheDispatchersSwitches) {
             words << QStringLiteral("/") + QChar(a) + QChar(b);
     }
     for (const QString& word : words) {
-        if (sq::IsCommandSwitch(word))
+        if (sq::IsCommandSwitch(word)) {
             EXPECT_TRUE(documented.contains(word.toUpper())) << word.toStdString();
+        }
     }
 }
 
