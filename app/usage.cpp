@@ -2,15 +2,13 @@
 
 #include "cli/usage.h"
 
-#include <array>
-
 namespace sq {
 
 namespace {
 
 // In the order the usage lists them. What each does is the dispatcher's: a new switch gets its
 // line here and its entry there (a test holds the two together).
-constexpr std::array<cli::Option, 8> kSwitches{{
+constexpr cli::Option kSwitches[] = {
     {"/S", "shut the computer down (sq5dll /S: logind PowerOff)"},
     {"/R", "reboot (sq5dll /R: logind Reboot)"},
     {"/L", "log off (the desktop's session manager, else logind)"},
@@ -19,7 +17,7 @@ constexpr std::array<cli::Option, 8> kSwitches{{
     {"/SS", "start the screen saver named on the Advanced tab"},
     {"/C", "open only the Configure window; Save or Cancel ends the program"},
     {"/?", "show only the About window (quote it for the shell: \"/?\")"},
-}};
+};
 
 } // namespace
 

@@ -6,21 +6,19 @@
 
 #include "cli/usage.h"
 
-#include <array>
-
 namespace sq {
 
 namespace {
 
 // What each switch does is ActionForSwitch's; a new switch gets its line here too.
-constexpr std::array<cli::Option, 5> kOptions{{
+constexpr cli::Option kOptions[] = {
     {"/S", "shut the computer down (logind PowerOff)"},
     {"/R", "reboot the computer (logind Reboot)"},
     {"/D", "restart in text mode: the program named by sqwinstr and sqmsdosstr in\n"
            "Snapquit's settings, else systemd isolates multi-user.target"},
     {"/W", "restart the graphical session (systemd restarts display-manager.service)"},
     {"--dry-run", "print the call or program instead of making it"},
-}};
+};
 
 int usage(QTextStream& err, const QString& problem) {
     err << "sq5dll: " << problem << '\n' << CompanionUsage();

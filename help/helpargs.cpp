@@ -2,8 +2,6 @@
 
 #include "cli/usage.h"
 
-#include <array>
-
 namespace sq::help {
 
 namespace {
@@ -28,10 +26,10 @@ bool parseTopic(const QString& text, int* topic) {
 } // namespace
 
 QString UsageText() {
-    static constexpr std::array<cli::Option, 2> options{{
+    static constexpr cli::Option options[] = {
         {"-n TOPIC", "open at the topic numbered TOPIC"},
         {"--", "the next argument is the file, even when it begins with \"-\""},
-    }};
+    };
     return QStringLiteral("usage: sqhelp [-n TOPIC] [--] FILE\n"
                           "       sqhelp -h | --help | --version\n"
                           "Shows the help file FILE (Snapquit's is sqhd.hlp, beside the program), "
