@@ -84,10 +84,7 @@ void mnuHELP_Click() {
         return;
     }
     if (!platform().showHelp(file, 0)) {
-        ReportError(QStringLiteral("508"),
-                    platform().hostFileName(QStringLiteral("sqhelp")) +
-                        QStringLiteral(" could not be started.  Check to make sure that it is "
-                                       "properly installed."),
+        ReportError(QStringLiteral("508"), HelpViewerNotStarted(),
                     QStringLiteral("TBM:mnuHELP[91]"), QStringLiteral("r"));
     }
 }

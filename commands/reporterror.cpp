@@ -19,6 +19,14 @@ QString WithContact(const QString& message) {
     return message + QStringLiteral("contact ") + SupportAddress();
 }
 
+QString HelpViewerNotStarted() {
+    const QString why = platform().startFailure();
+    return platform().hostFileName(QStringLiteral("sqhelp")) +
+           QStringLiteral(" could not be started") +
+           (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') +
+           QStringLiteral(".  Check to make sure that it is properly installed.");
+}
+
 void ReportError(const QString& code, const QString& message, const QString& tag,
                  const QString& severity) {
     platform().setBusy(false);

@@ -90,9 +90,16 @@ void StartOwnProgramAndEnd(const QString& base, const QStringList& args, const Q
     const QString file = platform().hostFileName(base);
     // Only an absolute sqpathstr names a folder: an empty one would start a file at the root, a
     // relative one a file from wherever the program was started.
+    // A file that is there but did not start is no missing file: the system says why.
+    QString why;
     auto startIn = [&](const QString& folder) {
-        return QDir::isAbsolutePath(folder) &&
-               platform().startProgram(folder + '/' + file, args, Show::Normal);
+        if (!QDir::isAbsolutePath(folder))
+            return false;
+        if (platform().startProgram(folder + '/' + file, args, Show::Normal))
+            return true;
+        if (const QString reason = platform().startFailure(); !reason.isEmpty())
+            why = reason;
+        return false;
     };
     if (startIn(platform().programDir()) ||
         startIn(platform()
@@ -101,9 +108,12 @@ void StartOwnProgramAndEnd(const QString& base, const QStringList& args, const Q
                     .value_or(QString())))
         EndProgram();
     ReportError(QStringLiteral("601"),
-                QStringLiteral("Snapquit could not find the ") + file +
-                    QStringLiteral(" file.  This file should be located in your Snapquit "
-                                   "directory.  You may need to reinstall Snapquit"),
+                why.isEmpty()
+                    ? QStringLiteral("Snapquit could not find the ") + file +
+                          QStringLiteral(" file.  This file should be located in your Snapquit "
+                                         "directory.  You may need to reinstall Snapquit")
+                    : QStringLiteral("Snapquit could not start the ") + file +
+                          QStringLiteral(" file (") + why + u')',
                 tag, QStringLiteral("x"));
     EndProgram();
 }

@@ -57,15 +57,16 @@ void showHelp() {
         StartDetached(viewer.path,
                       {QStringLiteral("-n"), QString::number(kErrorHelpTopic),
                        folder + QStringLiteral("/sqhd.hlp")},
-                      QDir::currentPath());
+                      QString());
 }
 
-bool startSnapquitIn(const QString& folder) {
+// *why: the system's reason, when the file was there but did not start.
+bool startSnapquitIn(const QString& folder, QString* why) {
     if (!QDir::isAbsolutePath(folder))
         return false;
     const ProgramFile program = FindProgram(folder + QStringLiteral("/snapquit"));
     return program.state == ProgramState::Runnable &&
-           StartDetached(program.path, {}, QDir::currentPath());
+           StartDetached(program.path, {}, QString(), why);
 }
 
 QString storedProgramFolder() {
@@ -105,14 +106,18 @@ CompanionApplication CreateCompanionApplication(char* argv0) {
 void ShowRefusalAndReturn(const QString& text, QTextStream& err) {
     ShowMessageBox(text, MB::IconExclamation, kTitle, true, showHelp);
     const QString folder = ownFolder();
-    if (startSnapquitIn(folder) || startSnapquitIn(storedProgramFolder()))
+    QString why;
+    if (startSnapquitIn(folder, &why) || startSnapquitIn(storedProgramFolder(), &why))
         return;
     const QString missing = QDir::toNativeSeparators(folder + QStringLiteral("/snapquit"));
-    err << "sq5dll: could not start " << missing << " again\n";
+    err << "sq5dll: could not start " << missing << " again" << (why.isEmpty() ? "" : ": ") << why
+        << "\n";
     err.flush();
-    ShowMessageBox(QStringLiteral("Snapquit could not be started again: %1 is missing or cannot "
-                                  "be run.  Start Snapquit from your menu, or reinstall it.")
-                       .arg(missing),
+    const QString problem = why.isEmpty()
+                                ? QStringLiteral("%1 is missing or cannot be run").arg(missing)
+                                : QStringLiteral("%1 did not start (%2)").arg(missing, why);
+    ShowMessageBox(QStringLiteral("Snapquit could not be started again: ") + problem +
+                       QStringLiteral(".  Start Snapquit from your menu, or reinstall it."),
                    MB::IconExclamation, kTitle, true, showHelp);
 }
 

@@ -113,11 +113,8 @@ void Form3::helpbutt_Click() {
         return;
     }
     if (!platform().showHelp(file, 0)) {
-        ReportError(QStringLiteral("510"),
-                    platform().hostFileName(QStringLiteral("sqhelp")) +
-                        QStringLiteral(" could not be started.  Check to make sure that it is "
-                                       "properly installed."),
-                    QStringLiteral("CFGhlpbt[91]"), QStringLiteral("r"));
+        ReportError(QStringLiteral("510"), HelpViewerNotStarted(), QStringLiteral("CFGhlpbt[91]"),
+                    QStringLiteral("r"));
     }
 }
 

@@ -125,6 +125,9 @@ public:
 
     // Starts path with args as its argv (no shell). False when it could not be started.
     virtual bool startProgram(const QString& path, const QStringList& args, int show) = 0;
+    // Why the last startProgram or showHelp that found its program could not start it, in the
+    // system's words; empty when it started or when no runnable file was there.
+    virtual QString startFailure() = 0;
     // The shell's "open": runs a program, opens a document in its application or starts a
     // .desktop file. Answers below 32 are failures (SE::).
     virtual int shellOpen(const QString& file, const QString& dir, int show) = 0;

@@ -162,8 +162,9 @@ struct Expansion {
                 return list;
             return list.isEmpty() ? QStringList() : QStringList{list.first()};
         }
-        if (arg.size() == 2 && QStringLiteral("dDnNvm").contains(arg[1]) && arg[0] == u'%')
-            return {}; // deprecated codes leave no empty argument behind
+        // Deprecated and unknown codes leave no empty argument behind.
+        if (arg.size() == 2 && arg[0] == u'%' && !QStringLiteral("%fFuUcki").contains(arg[1]))
+            return {};
         if (arg == u"%i") {
             const QString icon = entry.string(QStringLiteral("Icon"));
             return icon.isEmpty() ? QStringList() : QStringList{QStringLiteral("--icon"), icon};

@@ -39,6 +39,24 @@ ProgramFile searchPath(const QString& name) {
     return best;
 }
 
+// Looking up "." inside needs the same right to search it as chdir, with this process's own
+// rights (access() would ask with the real user's).
+bool enterable(const QString& folder) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(folder + QStringLiteral("/."));
+    return !folder.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The current folder may have been removed, unmounted or closed to us since the start; the
+// child would then fail in chdir before it ran.
+QString implicitFolder(const QString& program) {
+    for (const QString& folder :
+         {QDir::currentPath(), QDir::homePath(), QFileInfo(program).absolutePath()})
+        if (enterable(folder))
+            return folder;
+    return QStringLiteral("/");
+}
+
 } // namespace
 
 ProgramFile FindProgram(const QString& program, const QString& baseDir) {
@@ -51,13 +69,18 @@ ProgramFile FindProgram(const QString& program, const QString& baseDir) {
     return {stateOf(path), path};
 }
 
-bool StartDetached(const QString& program, const QStringList& args, const QString& workDir) {
+bool StartDetached(const QString& program, const QStringList& args, const QString& workDir,
+                   QString* why) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
-    process.setWorkingDirectory(workDir.isEmpty() ? QDir::currentPath() : workDir);
+    process.setWorkingDirectory(workDir.isEmpty() ? implicitFolder(program) : workDir);
     process.setProcessEnvironment(ChildEnvironment());
-    return process.startDetached();
+    if (process.startDetached())
+        return true;
+    if (why)
+        *why = process.errorString();
+    return false;
 }
 
 } // namespace sq

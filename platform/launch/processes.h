@@ -17,8 +17,11 @@ struct ProgramFile {
 // baseDir is empty); a bare name is looked for in $PATH, as execvp does.
 ProgramFile FindProgram(const QString& program, const QString& baseDir = QString());
 
-// Starts program (an absolute path) with args as its argv, in workDir (the current directory
-// when empty). The program is not waited for; false when it could not be started.
-bool StartDetached(const QString& program, const QStringList& args, const QString& workDir);
+// Starts program (an absolute path) with args as its argv, in workDir. Without one it starts in
+// the current folder, or, when that is gone or cannot be entered, in the home folder, else in
+// the program's own folder, else at the root. The program is not waited for; false when it
+// could not be started, and then *why says so in the system's words.
+bool StartDetached(const QString& program, const QStringList& args, const QString& workDir,
+                   QString* why = nullptr);
 
 } // namespace sq

@@ -20,12 +20,21 @@ LinuxPlatform::LinuxPlatform() {
     WatchForInput();
 }
 
+bool LinuxPlatform::start(const QString& path, const QStringList& args) {
+    startFailure_.clear();
+    const ProgramFile program = FindProgram(path);
+    return program.state == ProgramState::Runnable &&
+           StartDetached(program.path, args, QString(), &startFailure_);
+}
+
 bool LinuxPlatform::startProgram(const QString& path, const QStringList& args, int /*show*/) {
     // The show command has no portable meaning for another X client; the window manager
     // places the new program's window.
-    const ProgramFile program = FindProgram(path);
-    return program.state == ProgramState::Runnable &&
-           StartDetached(program.path, args, QDir::currentPath());
+    return start(path, args);
+}
+
+QString LinuxPlatform::startFailure() {
+    return startFailure_;
 }
 
 int LinuxPlatform::shellOpen(const QString& file, const QString& dir, int /*show*/) {
@@ -95,14 +104,11 @@ std::optional<QString> LinuxPlatform::openFile(const QString& title, const QStri
 }
 
 bool LinuxPlatform::showHelp(const QString& file, int topic) {
-    const ProgramFile viewer = FindProgram(programDir() + QStringLiteral("/sqhelp"));
-    if (viewer.state != ProgramState::Runnable)
-        return false;
     QStringList args;
     if (topic != 0)
         args << QStringLiteral("-n") << QString::number(topic);
     args << file;
-    return StartDetached(viewer.path, args, QDir::currentPath());
+    return start(programDir() + QStringLiteral("/sqhelp"), args);
 }
 
 } // namespace sq

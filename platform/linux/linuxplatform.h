@@ -18,6 +18,7 @@ public:
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
+    QString startFailure() override;
     int shellOpen(const QString& file, const QString& dir, int show) override;
     bool fileExists(const QString& path) override;
     QString currentDir() override;
@@ -55,7 +56,10 @@ public:
     void setProgramDir(const QString& dir) { programDir_ = dir; }
 
 private:
+    bool start(const QString& path, const QStringList& args);
+
     QString programDir_;
+    QString startFailure_;
     bool busy_ = false;
     int iconLock_ = -1; // the session's icon lock while this copy holds it
 };

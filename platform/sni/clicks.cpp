@@ -21,10 +21,18 @@ uint32_t Clicks::click(Button button) {
     const int64_t now = clock_();
     // Read each time: the desktop's setting may change while we run.
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    const bool second = pending_ && button_ == button && now - at_ < interval && now >= at_;
-    pending_ = !second;
-    button_ = button;
+    const bool soon = now - at_ < interval && now >= at_;
+    const bool second = pending_ && button_ == button && soon;
+    const bool dropped = soon && !second && (pending_ || quiet_);
     at_ = now;
+    if (dropped) {
+        pending_ = false;
+        quiet_ = true;
+        return 0;
+    }
+    pending_ = !second;
+    quiet_ = second;
+    button_ = button;
     switch (button) {
     case Button::Left:
         return second ? WM::LButtonDblClk : WM::LButtonUp;

@@ -98,9 +98,11 @@ MenuLayout DBusMenu::layoutOf(int id, int depth, const QStringList& names) {
     // The menu is one level deep: only the root has children.
     if (id != 0 || depth == 0 || !menu_)
         return item;
+    // Any negative depth means "all levels"; counting down from one could overflow.
+    const int below = depth < 0 ? -1 : depth - 1;
     for (QAction* a : menu_->actions()) {
         const int child = idOf(a);
-        item.children.append(QDBusVariant(QVariant::fromValue(layoutOf(child, depth - 1, names))));
+        item.children.append(QDBusVariant(QVariant::fromValue(layoutOf(child, below, names))));
     }
     return item;
 }

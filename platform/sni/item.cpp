@@ -127,14 +127,23 @@ void Item::setTip(const QString& tip) {
 
 void Item::click(Button button) {
     const uint32_t message = clicks_.click(button);
+    if (message == 0)
+        return;
     // Queued: the host's call gets its answer first, whatever the click starts (a menu with a
     // loop of its own, a message box, the end of the program).
     // An item taken off the bus meanwhile tells nothing: its icon may be gone.
     QMetaObject::invokeMethod(
         this,
         [this, message] {
-            if (connected_ && notify_)
-                notify_(message);
+            // One gesture at a time: a click that comes while the menu or box the last one
+            // opened is still open would open another inside its loop.
+            if (!connected_ || !notify_ || telling_)
+                return;
+            const QPointer<Item> self(this);
+            telling_ = true;
+            notify_(message);
+            if (self)
+                telling_ = false;
         },
         Qt::QueuedConnection);
 }

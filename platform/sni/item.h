@@ -36,7 +36,8 @@ public:
     static const QString kMenuPath;
 
     // notify gets the mouse message of each click, from the event loop after the host's call
-    // has its answer.
+    // has its answer; nothing for a click that comes while it runs, or faster than a person
+    // clicks.
     Item(std::function<void(uint32_t)> notify, const TrayMenu& menu,
          Clicks::Clock clock = Clicks::SteadyMilliseconds);
     ~Item() override;
@@ -62,6 +63,7 @@ private:
     void registerWithWatcher();
 
     std::function<void(uint32_t)> notify_;
+    bool telling_ = false; // notify_ is running: what it opened is still open
     Clicks clicks_;
     QString connectionName_;
     bool connected_ = false;

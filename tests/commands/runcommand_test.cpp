@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -189,6 +190,19 @@ TEST_F(RunCommandTest, CompanionMissingInBothFoldersIsFatalError601) {
     EXPECT_EQ(boxes[1], "Error 601 occurred in module Snapquit:Snapquit(mod/proc)[3].  Snapquit "
                         "has closed unexpectedly.");
     EXPECT_FALSE(p.iconShown);
+    EXPECT_EQ(p.calls.back().name, "endProcess");
+}
+
+// A companion that is there but does not start is no missing file: the box gives the system's
+// reason instead of sending the user to reinstall.
+TEST_F(RunCommandTest, ACompanionThatIsThereButDoesNotStartSaysWhy) {
+    p.failingStarts = {QFileInfo(companion).absoluteFilePath()};
+    EXPECT_TRUE(ends([] { RunCommand(Code::Shutdown, Prompt::Never); }));
+    const QStringList boxes = p.boxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], "An error has occurred. Snapquit could not start the sq5dll file "
+                        "(chdir: Permission denied).  Press 'F1' now for help with Snapquit "
+                        "errors.");
     EXPECT_EQ(p.calls.back().name, "endProcess");
 }
 

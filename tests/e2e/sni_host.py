@@ -7,12 +7,17 @@
   sni_host.py contextmenu        one call of ContextMenu; prints "answered" once it returned
   sni_host.py menu               the labels of the item's DBusMenu, one a line ("-": separator)
   sni_host.py click LABEL        the host's "clicked" event on the menu entry LABEL
+  sni_host.py flood SERVICE METHOD N
+                                 N calls of METHOD on SERVICE's item, all sent before any answer
+                                 is read, then a read of its Status; prints "answered" once that
+                                 had its answer (within 5 seconds)
 Exit status 1 with a message when there is no item, no menu or no such entry.
 """
 import sys
 import time
 
 import dbus
+import dbus.lowlevel
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
@@ -85,6 +90,15 @@ def main(argv):
             fail("no entry %r" % argv[2])
         menu.Event(dbus.Int32(ids[0]), "clicked", dbus.Int32(0, variant_level=1),
                    dbus.UInt32(int(time.time())), dbus_interface=MENU)
+    elif command == "flood":
+        service, method, count = argv[2], argv[3], int(argv[4])
+        for _ in range(count):
+            call = dbus.lowlevel.MethodCallMessage(service, "/StatusNotifierItem", ITEM, method)
+            call.append(dbus.Int32(0), dbus.Int32(0))
+            bus.send_message(call)
+        item = bus.get_object(service, "/StatusNotifierItem", introspect=False)
+        item.Get(ITEM, "Status", dbus_interface=PROPS, timeout=5)
+        print("answered")
     else:
         fail("unknown command %r" % command)
 

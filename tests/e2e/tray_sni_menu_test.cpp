@@ -7,6 +7,8 @@
 #include <QDBusPendingCall>
 #include <QMenu>
 
+#include <climits>
+
 namespace sq::test {
 namespace {
 
@@ -206,6 +208,55 @@ TEST_F(TraySniMenu, TheMenuIsOfferedOnlyWhileGiven) {
                   .value<QDBusObjectPath>()
                   .path(),
               sni::Item::kMenuPath);
+}
+
+// Any peer may call with any numbers: each call has an answer, an error for what the menu does
+// not have, and nothing overflows on the way (the sanitizer build ends the test on that).
+TEST_F(TraySniMenu, ExtremeArgumentsAreAnswered) {
+    const QString service = addRegistered();
+    ASSERT_FALSE(service.isEmpty());
+    const int extremes[] = {INT_MIN, INT_MIN + 1, -2, -1, 0, 1, INT_MAX - 1, INT_MAX};
+    const auto answered = [](const QDBusMessage& m) {
+        return m.type() == QDBusMessage::ReplyMessage || m.type() == QDBusMessage::ErrorMessage;
+    };
+    const std::vector<Entry> all = layout(service);
+    ASSERT_EQ(all.size(), 9u);
+    for (const int parent : extremes) {
+        for (const int depth : extremes) {
+            const QDBusMessage reply = CallItem(service, sni::Item::kMenuPath, kMenuInterface,
+                                                "GetLayout", {parent, depth, QStringList()});
+            EXPECT_TRUE(answered(reply)) << parent << " " << depth;
+        }
+    }
+    // Any negative depth is every level, as -1 is.
+    const QDBusMessage deepest = CallItem(service, sni::Item::kMenuPath, kMenuInterface,
+                                          "GetLayout", {0, INT_MIN, QStringList()});
+    ASSERT_EQ(deepest.arguments().size(), 2);
+    EXPECT_EQ(
+        qdbus_cast<sni::MenuLayout>(deepest.arguments()[1].value<QDBusArgument>()).children.size(),
+        9);
+    for (const int id : extremes) {
+        const QVariant data = QVariant::fromValue(QDBusVariant(id));
+        const struct {
+            const char* method;
+            QVariantList args;
+        } calls[] = {
+            {"GetProperty", {id, QStringLiteral("label")}},
+            {"Event", {id, QStringLiteral("hovered"), data, uint(UINT_MAX)}},
+            {"AboutToShow", {id}},
+        };
+        for (const auto& c : calls)
+            EXPECT_TRUE(
+                answered(CallItem(service, sni::Item::kMenuPath, kMenuInterface, c.method, c.args)))
+                << c.method << " " << id;
+    }
+    QList<int> ids(std::begin(extremes), std::end(extremes));
+    EXPECT_TRUE(
+        answered(CallItem(service, sni::Item::kMenuPath, kMenuInterface, "GetGroupProperties",
+                          {QVariant::fromValue(ids), QStringList()})));
+    EXPECT_TRUE(answered(CallItem(service, sni::Item::kMenuPath, kMenuInterface, "AboutToShowGroup",
+                                  {QVariant::fromValue(ids)})));
+    EXPECT_TRUE(chosen_.isEmpty());
 }
 
 } // namespace

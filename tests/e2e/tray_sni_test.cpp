@@ -6,8 +6,13 @@
 
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStyleHints>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace sq::test {
 namespace {
@@ -158,7 +163,8 @@ TEST_F(TraySni, EveryChangeIsSignalledAndFlagsStillRule) {
 TEST_F(TraySni, GesturesBecomeMouseMessagesAfterTheCallIsAnswered) {
     const QString service = addRegistered();
     ASSERT_FALSE(service.isEmpty());
-    // Different buttons one after the other: none pairs into a double click.
+    // Different buttons one after the other, each a gesture of its own: no interval joins them.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
     const struct {
         const char* method;
         uint32_t message;
@@ -184,6 +190,7 @@ TEST_F(TraySni, GesturesBecomeMouseMessagesAfterTheCallIsAnswered) {
         EXPECT_EQ(received_, (std::vector<Message>{{WM::MouseMove, 16, c.message}})) << c.method;
         EXPECT_TRUE(answeredFirst) << c.method;
     }
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
 }
 
 TEST_F(TraySni, DeleteTakesTheItemOffTheBus) {
@@ -225,13 +232,16 @@ TEST(SniClicks, ASecondClickWithinTheIntervalIsTheDoubleClick) {
         {"right pair", {{B::Right, 1000}, {B::Right, 1399}}, {WM::RButtonUp, WM::RButtonDblClk}},
         {"middle pair", {{B::Middle, 1000}, {B::Middle, 1100}}, {WM::MButtonUp, WM::MButtonDblClk}},
         {"too slow", {{B::Left, 1000}, {B::Left, 1400}}, {WM::LButtonUp, WM::LButtonUp}},
-        {"other button between",
-         {{B::Left, 1000}, {B::Right, 1100}, {B::Left, 1200}},
+        {"other button after the interval",
+         {{B::Left, 1000}, {B::Right, 1400}, {B::Left, 1800}},
          {WM::LButtonUp, WM::RButtonUp, WM::LButtonUp}},
-        // A third click starts a new pair, as a triple click does on X11.
+        // Faster than a person clicks: nothing counts until the clicks slow down.
+        {"other button between",
+         {{B::Left, 1000}, {B::Right, 1100}, {B::Left, 1200}, {B::Left, 1700}},
+         {WM::LButtonUp, 0, 0, WM::LButtonUp}},
         {"three",
-         {{B::Left, 1000}, {B::Left, 1100}, {B::Left, 1200}, {B::Left, 1300}},
-         {WM::LButtonUp, WM::LButtonDblClk, WM::LButtonUp, WM::LButtonDblClk}},
+         {{B::Left, 1000}, {B::Left, 1100}, {B::Left, 1200}, {B::Left, 1300}, {B::Left, 1800}},
+         {WM::LButtonUp, WM::LButtonDblClk, 0, 0, WM::LButtonUp}},
         // A clock that went back pairs nothing.
         {"clock back", {{B::Left, 1000}, {B::Left, 900}}, {WM::LButtonUp, WM::LButtonUp}},
     };
@@ -271,6 +281,82 @@ TEST_F(TraySni, TwoActivateCallsWithinTheIntervalAreTheLeftDoubleClick) {
     EXPECT_EQ(got, (std::vector<uint32_t>{WM::LButtonUp, WM::LButtonDblClk, WM::RButtonUp,
                                           WM::RButtonDblClk, WM::LButtonUp, WM::LButtonUp}));
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
+}
+
+// A peer's flood of Activate calls is one double click at most, whatever its pace.
+TEST_F(TraySni, AFloodOfActivateCallsIsOneGesture) {
+    ASSERT_TRUE(watcher_.start());
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
+    int64_t now = 5000;
+    std::vector<uint32_t> got;
+    sni::Item item([&](uint32_t m) { got.push_back(m); }, {}, [&] { return now += 3; });
+    ASSERT_TRUE(item.publish());
+    std::vector<QDBusPendingCall> calls;
+    for (int i = 0; i < 1000; ++i) {
+        QDBusMessage call = QDBusMessage::createMethodCall(item.service(), sni::Item::kItemPath,
+                                                           kItemInterface, "Activate");
+        call.setArguments({0, 0});
+        calls.push_back(HostBus().asyncCall(call, 20000));
+    }
+    EXPECT_TRUE(PollUntil([&] {
+        return std::all_of(calls.begin(), calls.end(), [](auto& c) { return c.isFinished(); });
+    }));
+    for (const QDBusPendingCall& c : calls)
+        ASSERT_FALSE(c.isError()) << qPrintable(c.error().message());
+    // Once the clicks slow down, the next one counts again.
+    now += 400;
+    CallItem(item.service(), sni::Item::kItemPath, kItemInterface, "Activate", {0, 0});
+    EXPECT_TRUE(PollUntil([&] { return got.size() >= 3; }));
+    EXPECT_EQ(got, (std::vector<uint32_t>{WM::LButtonUp, WM::LButtonDblClk, WM::LButtonUp}));
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
+}
+
+// A menu a gesture opened runs a loop of its own until it closes. Calls that come meanwhile from
+// a host are answered at once and open no second menu inside it, however many it sends.
+TEST_F(TraySni, ContextMenuCallsWhileAMenuIsOpenAreAnsweredAndDropped) {
+    if (QProcess::execute("/usr/bin/python3", {"-c", "import dbus"}) != 0)
+        GTEST_SKIP() << "no python3-dbus";
+    ASSERT_TRUE(watcher_.start());
+    for (const char* burst : {"25", "1000"}) {
+        SCOPED_TRACE(burst);
+        int64_t now = 0;
+        int told = 0, depth = 0, deepest = 0;
+        QProcess host;
+        QString service;
+        // The menu's own loop, as QMenu::exec runs one: the host floods the item while it is
+        // open, and it closes once the host is done.
+        const auto menuLoop = [&] {
+            QEventLoop loop;
+            QObject::connect(&host, &QProcess::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("DBUS_SESSION_BUS_ADDRESS", PrivateSessionBus());
+            host.setProcessEnvironment(env);
+            host.start("/usr/bin/python3", {QStringLiteral(SQ_SNI_HOST_SCRIPT), "flood", service,
+                                            "ContextMenu", burst});
+            loop.exec();
+        };
+        // Each call a click apart as a person makes them: only the open menu stops them.
+        sni::Item item(
+            [&](uint32_t) {
+                ++told;
+                deepest = std::max(deepest, ++depth);
+                if (depth == 1)
+                    menuLoop();
+                --depth;
+            },
+            {}, [&] { return now += 1000; });
+        ASSERT_TRUE(item.publish());
+        service = item.service();
+        EXPECT_EQ(
+            CallItem(service, sni::Item::kItemPath, kItemInterface, "ContextMenu", {0, 0}).type(),
+            QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(PollUntil([&] { return told > 0 && host.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        EXPECT_EQ(host.readAllStandardOutput(), "answered\n");
+        EXPECT_EQ(deepest, 1);
+        EXPECT_EQ(told, 1);
+    }
 }
 
 } // namespace

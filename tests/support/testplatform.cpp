@@ -98,11 +98,19 @@ bool TestPlatform::keyDown(int virtualKey) {
 bool TestPlatform::startProgram(const QString& path, const QStringList& args, int show) {
     record("startProgram", QStringList{path, QString::number(show)} + args);
     claimHeldAtLastStart = holdsSessionIcon;
+    lastStartFailure_.clear();
     const QFileInfo info(path);
     if (!info.isFile() || !info.isExecutable())
         return false;
-    return std::find(failingStarts.begin(), failingStarts.end(), info.absoluteFilePath()) ==
-           failingStarts.end();
+    if (std::find(failingStarts.begin(), failingStarts.end(), info.absoluteFilePath()) ==
+        failingStarts.end())
+        return true;
+    lastStartFailure_ = failingReason;
+    return false;
+}
+
+QString TestPlatform::startFailure() {
+    return lastStartFailure_;
 }
 
 int TestPlatform::shellOpen(const QString& file, const QString& dir, int show) {
@@ -200,6 +208,7 @@ std::optional<QString> TestPlatform::openFile(const QString& title, const QStrin
 
 bool TestPlatform::showHelp(const QString& file, int topic) {
     record("showHelp", {file, QString::number(topic)});
+    lastStartFailure_.clear();
     return helpAnswer;
 }
 

@@ -43,8 +43,10 @@ public:
 
     bool shift = false;
     double clock = 12 * 3600.0; // seconds after midnight
-    // Programs whose start fails although the file exists (by absolute path).
+    // Programs whose start fails although the file exists (by absolute path), and the
+    // system's reason startFailure then gives.
     std::vector<QString> failingStarts;
+    QString failingReason = QStringLiteral("chdir: Permission denied");
     // shellOpen's answer; default: 42 when the file exists, else 2.
     std::function<int(const QString& file)> shellAnswer;
     bool logoffAnswer = true;
@@ -82,6 +84,7 @@ public:
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
+    QString startFailure() override;
     int shellOpen(const QString& file, const QString& dir, int show) override;
     bool fileExists(const QString& path) override;
     QString currentDir() override;
@@ -121,6 +124,7 @@ private:
     QTemporaryDir config_;
     QByteArray oldConfigHome_;
     QString currentDir_;
+    QString lastStartFailure_;
 };
 
 // Writes an executable stub into folder that records its arguments, one per line, into

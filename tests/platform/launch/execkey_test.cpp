@@ -70,6 +70,8 @@ TEST(LinuxExecKey, FieldCodes) {
         {"ed %i %c %k", {}, QStringList{"ed", "--icon", "ed", "Editor", "/apps/ed.desktop"}},
         {"ed --name=%c --file=%f", one, QStringList{"ed", "--name=Editor", "--file=/docs/a b.txt"}},
         {"ed 100%% %d %D %n %N %v %m", {}, QStringList{"ed", "100%"}},
+        // An unknown code is dropped whole, alone or inside an argument.
+        {"ed %x --a%qb %Z", {}, QStringList{"ed", "--ab"}},
         // A file name holding a field code is not expanded again.
         {"ed %f", {"/docs/50%f.txt"}, QStringList{"ed", "/docs/50%f.txt"}},
         {"\"ed", one, std::nullopt},

@@ -1,5 +1,6 @@
-// Starting programs and the help viewer: argv exactly as given, no shell, the current folder,
-// and a false answer for what cannot start.
+// Starting programs and the help viewer: argv exactly as given, no shell, the current folder
+// (or the home folder when it cannot be entered), and a false answer, with the system's reason,
+// for what cannot start.
 #include "platform/linux/linuxplatform.h"
 
 #include "tests/platform/helpers.h"
@@ -9,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace sq {
 namespace {
@@ -69,6 +75,86 @@ TEST_F(LinuxStartProgram, WhatCannotStartIsFalse) {
         SCOPED_TRACE(qPrintable(c.path));
         EXPECT_FALSE(platform_.startProgram(c.path, {}, Show::Normal));
     }
+}
+
+// Takes away, for this thread and what it starts, the superuser's right to enter any folder:
+// as root too a folder closed to its owner then cannot be entered.
+class NoOverride {
+public:
+    NoOverride() {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, saved_) != 0)
+            return;
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header, dropped) == 0;
+    }
+    ~NoOverride() {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (dropped_)
+            syscall(SYS_capset, &header, saved_);
+    }
+    NoOverride(const NoOverride&) = delete;
+    NoOverride& operator=(const NoOverride&) = delete;
+
+private:
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+// The current folder gone or closed since the start: programs still start, in the home folder;
+// ours as well (the help viewer here).
+TEST_F(LinuxStartProgram, ACurrentFolderThatCannotBeEnteredStartsInTheHomeFolder) {
+    QDir().mkpath(path("home"));
+    test::ScopedEnv env{{"HOME", path("home")}};
+    test::WriteRecorder(path("bin/sqhelp"), out());
+    platform_.setProgramDir(path("bin"));
+    const QString closed = path("closed");
+    const struct {
+        const char* name;
+        QString folder;
+        std::function<void()> spoil, mend;
+    } cases[] = {
+        {"removed", path("gone/work"), [&] { QDir(path("gone")).removeRecursively(); }, [] {}},
+        {"closed", path("closed/work"), [&] { QFile::setPermissions(closed, {}); },
+         [&] {
+             QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool help : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (help ? " help" : " program"));
+            const QString folder = c.folder;
+            QDir().mkpath(folder);
+            ASSERT_TRUE(QDir::setCurrent(folder));
+            QFile::remove(out());
+            {
+                NoOverride asAnyUser;
+                c.spoil();
+                EXPECT_TRUE(help ? platform_.showHelp(path("bin/sqhd.hlp"), 0)
+                                 : platform_.startProgram(path("bin/prog"), {"z"}, Show::Normal));
+                c.mend();
+            }
+            const auto record = test::WaitForRecord(out());
+            ASSERT_TRUE(record.has_value());
+            EXPECT_EQ(record->cwd, QFileInfo(path("home")).canonicalFilePath());
+            ASSERT_TRUE(QDir::setCurrent(path("work")));
+        }
+    }
+}
+
+// A program that is there but does not start is not missing: the system's reason is given.
+TEST_F(LinuxStartProgram, AFailedStartSaysWhy) {
+    test::WriteFile(path("bin/badinterp"), "#!/nonexistent/interpreter\n", 0755);
+    EXPECT_FALSE(platform_.startProgram(path("bin/badinterp"), {}, Show::Normal));
+    EXPECT_TRUE(platform_.startFailure().contains("No such file or directory"))
+        << qPrintable(platform_.startFailure());
+    // Missing, or started: nothing to explain.
+    EXPECT_FALSE(platform_.startProgram(path("bin/missing"), {}, Show::Normal));
+    EXPECT_EQ(platform_.startFailure(), QString());
+    ASSERT_TRUE(platform_.startProgram(path("bin/prog"), {}, Show::Normal));
+    EXPECT_EQ(platform_.startFailure(), QString());
+    EXPECT_TRUE(test::WaitForRecord(out()).has_value());
 }
 
 class LinuxShowHelp : public LinuxStartProgram {
