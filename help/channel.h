@@ -8,10 +8,13 @@
 #include <functional>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace sq::help {
 
-// The socket of this user's viewer on this display, in the user's runtime folder.
+// The socket of this user's viewer on this display, in the user's runtime folder when that is
+// private (the user's, mode 0700), else in Snapquit's private folder under /tmp; empty when
+// neither can be had.
 QString ChannelName();
 
 // Asks the viewer listening on channel to show file at topic; true once it has said so. False
@@ -31,6 +34,7 @@ public:
 
 private:
     void onConnection();
+    void onRequest(QLocalSocket* socket);
 
     Show show_;
     QLocalServer* server_;
