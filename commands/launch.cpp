@@ -24,9 +24,9 @@ void ScrS() {
     const QString saver = ScreenSaverFile();
     if (!platform().startProgram(saver, {QStringLiteral("/S")}, Show::Minimized)) {
         ReportError(QStringLiteral("414"),
-                    QStringLiteral("Snapquit could not run your screen saver.  Make sure you "
-                                   "have selected one under the 'Advanced' tab of the "
-                                   "Configuration window"),
+                    WithStartFailure(QStringLiteral("Snapquit could not run your screen saver")) +
+                        QStringLiteral(".  Make sure you have selected one under the 'Advanced' "
+                                       "tab of the Configuration window"),
                     QStringLiteral("ScrS[1]"), QStringLiteral("r"));
     }
 }

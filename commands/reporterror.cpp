@@ -19,11 +19,14 @@ QString WithContact(const QString& message) {
     return message + QStringLiteral("contact ") + SupportAddress();
 }
 
-QString HelpViewerNotStarted() {
+QString WithStartFailure(const QString& head) {
     const QString why = platform().startFailure();
-    return platform().hostFileName(QStringLiteral("sqhelp")) +
-           QStringLiteral(" could not be started") +
-           (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') +
+    return why.isEmpty() ? head : head + QStringLiteral(" (") + why + u')';
+}
+
+QString HelpViewerNotStarted() {
+    return WithStartFailure(platform().hostFileName(QStringLiteral("sqhelp")) +
+                            QStringLiteral(" could not be started")) +
            QStringLiteral(".  Check to make sure that it is properly installed.");
 }
 

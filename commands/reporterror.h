@@ -13,7 +13,9 @@ void ReportError(const QString& code, const QString& message, const QString& tag
 // The message of the errors that end in "contact ": with the support address after it.
 QString WithContact(const QString& message);
 
-// The message of a help viewer that did not start, with the system's reason when it gave one.
+// head, with the system's reason for the last failed start after it when it gave one.
+QString WithStartFailure(const QString& head);
+// The message of a help viewer that did not start.
 QString HelpViewerNotStarted();
 
 } // namespace sq

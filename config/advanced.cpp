@@ -179,9 +179,9 @@ void SSset_Click(Form3& f) {
     const QString saver = f.ui.SSfile->text();
     if (saver.isEmpty() || !platform().startProgram(saver, {}, Show::Normal)) {
         ReportError(QStringLiteral("420"),
-                    QStringLiteral("Snapquit could not run your screen saver.  Make sure you "
-                                   "have selected one under the 'Advanced' tab of the "
-                                   "Configuration window"),
+                    WithStartFailure(QStringLiteral("Snapquit could not run your screen saver")) +
+                        QStringLiteral(".  Make sure you have selected one under the 'Advanced' "
+                                       "tab of the Configuration window"),
                     QStringLiteral("ConfigSSset[91]"), QStringLiteral("r"));
     }
 }

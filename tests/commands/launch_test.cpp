@@ -1,6 +1,7 @@
 #include "commands/launch.h"
 #include "tests/support/appfixture.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace sq {
@@ -63,6 +64,20 @@ TEST_F(LaunchTest, EmptyScreenSaverIsError414AndTheProgramGoesOn) {
                         "Configuration window.  Press 'F1' now for help with Snapquit errors.");
     EXPECT_EQ(boxes[1], "Snapquit will now continue normally after receiving error 414 from "
                         "module Snapquit:ScrS[1].");
+}
+
+// A saver that is there but does not start: the box gives the system's reason.
+TEST_F(LaunchTest, AScreenSaverThatDoesNotStartSaysWhy) {
+    const QString saver = WriteRecordingStub(p.programFolder(), "my saver");
+    form3().ui.SSfile->setText(saver);
+    p.failingStarts = {QFileInfo(saver).absoluteFilePath()};
+    EXPECT_FALSE(ends([] { ScrS(); }));
+    const QStringList boxes = p.boxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], "An error has occurred. Snapquit could not run your screen saver (chdir: "
+                        "Permission denied).  Make sure you have selected one under the "
+                        "'Advanced' tab of the Configuration window.  Press 'F1' now for help "
+                        "with Snapquit errors.");
 }
 
 } // namespace
