@@ -47,7 +47,8 @@ void TaskBarMenu::TaskPic1_MouseMove(uint32_t lParam) {
     if (isNumber) {
         if (value == Code::ScreenSaver)
             ScrS();
-        else if (value == 1 || value == 2 || value == 3 || value == 4 || value == 5 || value == 6)
+        else if (value == 1 || value == 2 || value == 3 || value == 4 || value == 5 || value == 6 ||
+                 value == Code::Suspend || value == Code::Hibernate || value == Code::LockScreen)
             RunCommand(static_cast<int>(value), Prompt::IfConfirming);
         return;
     }

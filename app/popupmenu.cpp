@@ -102,6 +102,12 @@ void mnu_Click(int k) {
         ScrS();
         return;
     }
+    for (const int code : {Code::Suspend, Code::Hibernate, Code::LockScreen}) {
+        if (t == QString::number(code)) {
+            RunCommand(code, Prompt::IfConfirming);
+            return;
+        }
+    }
     RunProg(t);
 }
 

@@ -13,6 +13,10 @@ QString& commandLine() {
     static QString text;
     return text;
 }
+bool& iconElsewhere() {
+    static bool elsewhere = false;
+    return elsewhere;
+}
 } // namespace
 
 QString CommandLineText() {
@@ -20,6 +24,13 @@ QString CommandLineText() {
 }
 void SetCommandLineText(const QString& text) {
     commandLine() = text;
+}
+
+bool IconHeldElsewhere() {
+    return iconElsewhere();
+}
+void SetIconHeldElsewhere(bool elsewhere) {
+    iconElsewhere() = elsewhere;
 }
 
 QString SupportAddress() {

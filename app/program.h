@@ -12,6 +12,10 @@ namespace sq {
 QString CommandLineText();
 void SetCommandLineText(const QString& text);
 
+// Another copy holds the session's icon: this one was started only to carry out its switch.
+bool IconHeldElsewhere();
+void SetIconHeldElsewhere(bool elsewhere);
+
 // The address placed after "contact " in messages.
 QString SupportAddress();
 

@@ -66,7 +66,8 @@ void StartUp(TaskBarMenu& tbm) {
     }
     // One icon per session: a plain start (the autostart entry, the menu) where a copy already
     // has its icon ends quietly; a switch still does its work.
-    if (!platform().claimSessionIcon() && !IsCommandSwitch(CommandLineText())) {
+    SetIconHeldElsewhere(!platform().claimSessionIcon());
+    if (IconHeldElsewhere() && !IsCommandSwitch(CommandLineText())) {
         platform().setBusy(false);
         EndProgram();
     }

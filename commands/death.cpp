@@ -35,6 +35,9 @@ const char* const kMessages[] = {
     "Your system will restart in MS-DOS Mode in...",
     "You will be logged off in...",
     "Windows will be restarted in...",
+    "Your system will be suspended in...",
+    "Your system will hibernate in...",
+    "Your screen will be locked in...",
 };
 
 int timedPosition() {
@@ -117,8 +120,13 @@ void Death::CountPass() {
     Timer1.stop();
     Timer1.setInterval(0);
     // A position outside the list runs nothing and leaves "- zero -" showing until Cancel.
-    if (const int code = TimedCommandCode(timedPosition()))
-        RunCommand(code, Prompt::Never);
+    const int code = TimedCommandCode(timedPosition());
+    if (!code)
+        return;
+    RunCommand(code, Prompt::Never);
+    // Suspend, hibernate and lock leave the program running: the count is over, and so is the
+    // window.
+    close();
 }
 
 void Death::Command1_Click() {

@@ -24,23 +24,15 @@ struct Switch {
     int code;
 };
 // Compared whole and case-sensitively, in this order.
-constexpr std::array<Switch, 16> kSwitches{{
-    {"/R", Code::Reboot},
-    {"/r", Code::Reboot},
-    {"/L", Code::Logoff},
-    {"/l", Code::Logoff},
-    {"/W", Code::Restart},
-    {"/w", Code::Restart},
-    {"/D", Code::MsDos},
-    {"/d", Code::MsDos},
-    {"/S", Code::Shutdown},
-    {"/s", Code::Shutdown},
-    {"/SS", Code::ScreenSaver},
-    {"/ss", Code::ScreenSaver},
-    {"/Ss", Code::ScreenSaver},
-    {"/sS", Code::ScreenSaver},
-    {"/C", kConfigure},
-    {"/c", kConfigure},
+constexpr std::array<Switch, 22> kSwitches{{
+    {"/R", Code::Reboot},       {"/r", Code::Reboot},       {"/L", Code::Logoff},
+    {"/l", Code::Logoff},       {"/W", Code::Restart},      {"/w", Code::Restart},
+    {"/D", Code::MsDos},        {"/d", Code::MsDos},        {"/S", Code::Shutdown},
+    {"/s", Code::Shutdown},     {"/SS", Code::ScreenSaver}, {"/ss", Code::ScreenSaver},
+    {"/Ss", Code::ScreenSaver}, {"/sS", Code::ScreenSaver}, {"/C", kConfigure},
+    {"/c", kConfigure},         {"/SP", Code::Suspend},     {"/sp", Code::Suspend},
+    {"/HI", Code::Hibernate},   {"/hi", Code::Hibernate},   {"/LK", Code::LockScreen},
+    {"/lk", Code::LockScreen},
 }};
 
 // The code of the switch the line is, kConfigure for "/C"; 0 when it is none.
@@ -144,7 +136,8 @@ void RunCommand(int code, int mode) {
         if (command == 0)
             return;
     } else if (code != Code::Shutdown && code != Code::Reboot && code != Code::Logoff &&
-               code != Code::MsDos && code != Code::Restart && code != Code::ScreenSaver) {
+               code != Code::MsDos && code != Code::Restart && code != Code::ScreenSaver &&
+               !IsPauseCode(code)) {
         ReportError(QStringLiteral("407"),
                     WithContact(QStringLiteral("Snapquit could not read an internal variable.  "
                                                "For more information, ")),
@@ -154,6 +147,10 @@ void RunCommand(int code, int mode) {
 
     if (command == kConfigure) {
         openConfigureStandAlone();
+        return;
+    }
+    if (IsPauseCode(command)) {
+        RunPause(command, mode);
         return;
     }
     if (command == Code::ScreenSaver) {

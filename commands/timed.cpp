@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <iterator>
 
 namespace sq {
 
@@ -98,9 +99,10 @@ void disarm(Form3& f) {
 } // namespace
 
 int TimedCommandCode(int position) {
-    static constexpr int kCodes[] = {Code::Shutdown, Code::Reboot, Code::MsDos, Code::Logoff,
-                                     Code::Restart};
-    return position >= 0 && position < 5 ? kCodes[position] : 0;
+    static constexpr int kCodes[] = {Code::Shutdown,  Code::Reboot,    Code::MsDos,
+                                     Code::Logoff,    Code::Restart,   Code::Suspend,
+                                     Code::Hibernate, Code::LockScreen};
+    return position >= 0 && position < static_cast<int>(std::size(kCodes)) ? kCodes[position] : 0;
 }
 
 void ConnectTimedCommand() {
@@ -190,11 +192,15 @@ void ShutdownTimer_Timer() {
     f.ui.TimeEnabled->setChecked(false);
     setTimedControlsEnabled(f, false);
 
+    const int code = TimedCommandCode(f.ui.TimeCombo->currentIndex());
+    // What the system cannot do is said now, not after a countdown for nothing.
+    if (IsPauseCode(code) && !PauseAvailable(code, QStringLiteral("ShutdownTimer[1]")))
+        return;
     if (!f.ui.TimePrompt->isChecked()) {
         ShowDeath();
         return;
     }
-    if (const int code = TimedCommandCode(f.ui.TimeCombo->currentIndex()))
+    if (code)
         RunCommand(code, Prompt::Always);
 }
 

@@ -27,7 +27,7 @@ QPointer<PopupFrm>& openWindow() {
 }
 
 // The value attached to each position of PopupTask: the command code it stores.
-constexpr int kTaskValues[] = {1, 2, 4, 3, 6, 8, kOtherValue};
+constexpr int kTaskValues[] = {1, 2, 4, 3, 6, 8, 10, 11, 12, kOtherValue};
 
 const QString kDesignName = QStringLiteral("Menu Item");
 const QString kTitle = QStringLiteral("Snapquit");

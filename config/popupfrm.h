@@ -46,7 +46,7 @@ void ShowPopupFrm();
 PopupFrm* OpenPopupFrm();
 
 // Task list position of "other", whose value 9 means a program path rather than a code.
-constexpr int kOtherTask = 6;
+constexpr int kOtherTask = 9;
 constexpr int kOtherValue = 9;
 
 } // namespace sq

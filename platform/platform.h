@@ -86,6 +86,9 @@ constexpr int NoAssociation = 31;
 constexpr int Ok = 42;
 } // namespace SE
 
+// Beside shutting down: the system sleeps, or the screen locks, and the program stays.
+enum class Pause { Suspend, Hibernate, Lock };
+
 constexpr int VK_SHIFT = 16;
 constexpr uint32_t EWX_LOGOFF = 0;
 
@@ -120,6 +123,13 @@ public:
 
     // Log the user off. A refusal is returned, never turned into another action.
     virtual bool exitWindows(uint32_t flags, uint32_t reserved) = 0;
+    // Why the system cannot do it here, in plain words (it is not available, or the user may
+    // not); "" when it can, or cannot tell before trying.
+    virtual QString pauseUnavailable(Pause what) = 0;
+    // Asks the system for it without waiting for the answer: done is called once, later from the
+    // event loop (or within the call), with "" when the request was accepted, else why not, in
+    // plain words.
+    virtual void pause(Pause what, std::function<void(const QString& refusal)> done) = 0;
     // True while the key is held down.
     virtual bool keyDown(int virtualKey) = 0;
 

@@ -16,6 +16,8 @@ public:
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
+    QString pauseUnavailable(Pause what) override;
+    void pause(Pause what, std::function<void(const QString& refusal)> done) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;

@@ -1,8 +1,10 @@
-// LinuxPlatform: logging off, the Shift key, one icon per session and ending the process.
+// LinuxPlatform: logging off, suspend, hibernate and lock, the Shift key, one icon per
+// session and ending the process.
 #include "platform/linux/linuxplatform.h"
 #include "platform/session/busprobe.h"
 #include "platform/session/iconlock.h"
 #include "platform/session/logoff.h"
+#include "platform/session/pause.h"
 
 #include <QGuiApplication>
 
@@ -45,6 +47,23 @@ private:
     bool own_ = false;
 };
 
+// A pause's answer comes after the call returns, so its connection stays open for the run: one
+// per address, probed like the others before the first use.
+QDBusConnection keptBus(const QString& address, const QString& kind) {
+    if (address.isEmpty())
+        return QDBusConnection::sessionBus();
+    const QString name = QStringLiteral("snapquit-pause-%1-%2").arg(kind).arg(qHash(address));
+    QDBusConnection kept(name);
+    if (kept.isConnected())
+        return kept;
+    const BusAnswer answer = ProbeBus(address, 2000);
+    if (answer != BusAnswer::Answers && answer != BusAnswer::Unknown)
+        return QDBusConnection(QString());
+    return QDBusConnection::connectToBus(address, name);
+}
+
+constexpr int kCanPauseMs = 3000;
+
 constexpr uint32_t kEwxShutdown = 1;
 constexpr uint32_t kEwxReboot = 2;
 constexpr uint32_t kEwxPowerOff = 8;
@@ -62,6 +81,17 @@ bool LinuxPlatform::exitWindows(uint32_t flags, uint32_t /*reserved*/) {
     return LogOff(session.connection(), system.connection(),
                   qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
                   qEnvironmentVariable("XDG_SESSION_ID"));
+}
+
+QString LinuxPlatform::pauseUnavailable(Pause what) {
+    return PauseUnavailableOn(keptBus(SystemBusAddress(), QStringLiteral("system")), what,
+                              kCanPauseMs);
+}
+
+void LinuxPlatform::pause(Pause what, std::function<void(const QString& refusal)> done) {
+    PauseOn(keptBus(SystemBusAddress(), QStringLiteral("system")),
+            keptBus(SessionBusAddress(), QStringLiteral("session")), what,
+            qEnvironmentVariable("XDG_SESSION_ID"), std::move(done));
 }
 
 bool LinuxPlatform::keyDown(int virtualKey) {

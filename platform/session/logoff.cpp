@@ -96,11 +96,15 @@ QString sessionIdAt(const QDBusConnection& system, const QString& path, Caller& 
     return SessionIdFromPath(path);
 }
 
-bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId, Caller& caller) {
+QString ownSessionId(const QDBusConnection& system, const QString& sessionId, Caller& caller) {
     if (!system.isConnected())
-        return false;
+        return QString();
     const QString path = sessionPath(system, caller);
-    const QString id = path.isEmpty() ? sessionId : sessionIdAt(system, path, caller);
+    return path.isEmpty() ? sessionId : sessionIdAt(system, path, caller);
+}
+
+bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId, Caller& caller) {
+    const QString id = ownSessionId(system, sessionId, caller);
     if (id.isEmpty())
         return false;
     return !failed(call(
@@ -177,6 +181,11 @@ bool LogOff(const QDBusConnection& session, const QDBusConnection& system,
         }
     }
     return terminateOwnSession(system, sessionId, caller);
+}
+
+QString OwnSessionId(const QDBusConnection& system, const QString& sessionId, int timeoutMs) {
+    Caller caller{timeoutMs};
+    return ownSessionId(system, sessionId, caller);
 }
 
 QString SessionIdFromPath(const QString& path) {

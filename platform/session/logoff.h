@@ -41,6 +41,11 @@ constexpr int kLogOffCallMs = 5000;
 bool LogOff(const QDBusConnection& session, const QDBusConnection& system,
             const QString& currentDesktop, const QString& sessionId, int timeoutMs = kLogOffCallMs);
 
+// Our own logind session, as logging off finds it: GetSession("auto"), else GetSessionByPID,
+// else sessionId; "" when none.
+QString OwnSessionId(const QDBusConnection& system, const QString& sessionId,
+                     int timeoutMs = kLogOffCallMs);
+
 // The session id in a logind object path (/org/freedesktop/login1/session/_31 is "1").
 QString SessionIdFromPath(const QString& path);
 

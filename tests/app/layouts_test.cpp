@@ -305,8 +305,9 @@ TEST_F(Layouts, TheEditorOffersTheTasksInListOrder) {
     QStringList items;
     for (int i = 0; i < task->count(); ++i)
         items << task->itemText(i);
-    EXPECT_EQ(items, QStringList({"shutdown", "reboot", "restart in MS-DOS", "logoff", "restart",
-                                  "start screen saver", "other"}));
+    EXPECT_EQ(items,
+              QStringList({"shutdown", "reboot", "restart in MS-DOS", "logoff", "restart",
+                           "start screen saver", "suspend", "hibernate", "lock screen", "other"}));
 }
 
 TEST_F(Layouts, TabOrderFollowsTheTables) {

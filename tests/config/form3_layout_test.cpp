@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <iterator>
 #include <set>
 
 namespace sq::design {
@@ -171,9 +172,10 @@ TEST_F(Form3Layout, ListsAndTextBoxesStartAsDesigned) {
         EXPECT_EQ(c->count(), 0) << c->objectName().toStdString();
         EXPECT_FALSE(c->isEditable());
     }
-    ASSERT_EQ(ui.TimeCombo->count(), 5);
-    const char* events[] = {"shutdown", "reboot", "restart in MS-DOS", "logoff", "restart"};
-    for (int i = 0; i < 5; ++i)
+    const char* events[] = {"shutdown", "reboot",  "restart in MS-DOS", "logoff",
+                            "restart",  "suspend", "hibernate",         "lock screen"};
+    ASSERT_EQ(ui.TimeCombo->count(), static_cast<int>(std::size(events)));
+    for (int i = 0; i < ui.TimeCombo->count(); ++i)
         EXPECT_EQ(ui.TimeCombo->itemText(i), events[i]);
     EXPECT_EQ(ui.TimeCombo->currentIndex(), 0);
     EXPECT_FALSE(ui.TimeCombo->isEditable());

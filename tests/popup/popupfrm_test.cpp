@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PopupEdits, ::testing::Values(
     Edit{"AddLogoff", -1, "L", 3, "", "3"},
     Edit{"AddRestart", -1, "W", 4, "", "6"},
     Edit{"AddSaver", -1, "S", 5, "", "8"},
-    Edit{"AddProgram", -1, "Term", 6, "/usr/bin/xterm", "/usr/bin/xterm"},
+    Edit{"AddProgram", -1, "Term", kOtherTask, "/usr/bin/xterm", "/usr/bin/xterm"},
     // A path left in the field while another task is chosen is not stored.
     Edit{"AddCodeIgnoresPath", -1, "X", 5, "/usr/bin/xterm", "8"},
     // Taken as typed: duplicates and blanks are the user's business.
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PopupEdits, ::testing::Values(
     Edit{"AddBlank", -1, " ", 0, "", "1"},
     // The left double click stays on the renamed entry.
     Edit{"RenameBound", 3, "Power off", 1, "", "2"},
-    Edit{"ToProgram", 2, "Files", 6, "/usr/bin/xfe", "/usr/bin/xfe"},
+    Edit{"ToProgram", 2, "Files", kOtherTask, "/usr/bin/xfe", "/usr/bin/xfe"},
     Edit{"OtherCode", 1, "Saver", 5, "", "8"},
     Edit{"UnchangedIsKept", 0, "Logoff", 3, "", "3"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -173,12 +173,13 @@ const char kBlank[] = "'Name of Menu Item' cannot be blank!";
 const char kBrowse[] =
     "You must click the 'Browse' button to choose the file you want Snapquit to run.";
 
-INSTANTIATE_TEST_SUITE_P(Table, PopupEditorRefusals,
-                         ::testing::Values(Refused{"AddBlank", -1, "", 0, "", kBlank},
-                                           Refused{"ModBlank", 2, "", 6, "/x", kBlank},
-                                           Refused{"AddNoPath", -1, "Term", 6, "", kBrowse},
-                                           Refused{"ModNoPath", 1, "Term", 6, "", kBrowse}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PopupEditorRefusals,
+    ::testing::Values(Refused{"AddBlank", -1, "", 0, "", kBlank},
+                      Refused{"ModBlank", 2, "", kOtherTask, "/x", kBlank},
+                      Refused{"AddNoPath", -1, "Term", kOtherTask, "", kBrowse},
+                      Refused{"ModNoPath", 1, "Term", kOtherTask, "", kBrowse}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The page is disabled while the editor is open; should its lists change all the same, Create
 // neither grows them past five nor writes to an entry that is no longer there.

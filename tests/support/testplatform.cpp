@@ -91,6 +91,32 @@ bool TestPlatform::exitWindows(uint32_t flags, uint32_t reserved) {
     return logoffAnswer;
 }
 
+namespace {
+QString pauseName(Pause what) {
+    switch (what) {
+    case Pause::Suspend:
+        return QStringLiteral("suspend");
+    case Pause::Hibernate:
+        return QStringLiteral("hibernate");
+    case Pause::Lock:
+        return QStringLiteral("lock");
+    }
+    return {};
+}
+} // namespace
+
+QString TestPlatform::pauseUnavailable(Pause what) {
+    record("pauseUnavailable", {pauseName(what)});
+    const auto answer = pauseUnavailableAnswer.find(what);
+    return answer == pauseUnavailableAnswer.end() ? QString() : answer->second;
+}
+
+// The answer comes within the call: tests run no event loop for it.
+void TestPlatform::pause(Pause what, std::function<void(const QString& refusal)> done) {
+    record("pause", {pauseName(what)});
+    done(pauseRefusal);
+}
+
 bool TestPlatform::keyDown(int virtualKey) {
     return virtualKey == VK_SHIFT && shift;
 }

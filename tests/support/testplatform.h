@@ -50,6 +50,9 @@ public:
     // shellOpen's answer; default: 42 when the file exists, else 2.
     std::function<int(const QString& file)> shellAnswer;
     bool logoffAnswer = true;
+    // pauseUnavailable's answer for each command (none: ""), and pause's refusal ("": accepted).
+    std::map<Pause, QString> pauseUnavailableAnswer;
+    QString pauseRefusal;
     // The store refuses every write, as a read-only one would.
     bool refuseWrites = false;
     bool helpAnswer = true;
@@ -82,6 +85,8 @@ public:
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
+    QString pauseUnavailable(Pause what) override;
+    void pause(Pause what, std::function<void(const QString& refusal)> done) override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;
