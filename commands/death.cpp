@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <iterator>
 
 namespace sq {
 
@@ -29,16 +28,13 @@ QPointer<Death>& openWindow() {
     return w;
 }
 
-const char* const kMessages[] = {
-    "Your system will be shut down in...",
-    "Your system will be rebooted in...",
-    "Your system will restart in MS-DOS Mode in...",
-    "You will be logged off in...",
-    "Windows will be restarted in...",
-    "Your system will be suspended in...",
-    "Your system will hibernate in...",
-    "Your screen will be locked in...",
-};
+// The notification's Cancel: the window's own while it is open.
+void CancelCountdown() {
+    if (openWindow())
+        openWindow()->Command1_Click();
+    else
+        CancelTimedCommand();
+}
 
 int timedPosition() {
     return form3().ui.TimeCombo->currentIndex();
@@ -77,9 +73,9 @@ Death::Death() {
 void Death::Form_Load() {
     platform().setBusy(true);
     PlaceInMiddle(*this);
-    const int position = timedPosition();
-    if (position >= 0 && position < static_cast<int>(std::size(kMessages)))
-        ui.Message->setText(QString::fromUtf8(kMessages[position]));
+    const QString phrase = TimedPhrase(timedPosition());
+    if (!phrase.isEmpty())
+        ui.Message->setText(phrase + QStringLiteral(" in..."));
     Timer1.setInterval(kFirstTickMs);
     Timer1.start();
     platform().setBusy(false);
@@ -93,6 +89,11 @@ void Death::Timer1_Timer() {
         start_ = platform().secondsAfterMidnight();
         elapsed_ = 0;
         Timer1.setInterval(kPassMs);
+        const QString phrase = TimedPhrase(timedPosition());
+        if (!phrase.isEmpty())
+            platform().notify(QStringLiteral("Snapquit"),
+                              phrase + QStringLiteral(" in %1 seconds.").arg(kLength),
+                              [] { CancelCountdown(); });
     }
     CountPass();
 }
@@ -119,6 +120,7 @@ void Death::CountPass() {
     count_ = Count::Done;
     Timer1.stop();
     Timer1.setInterval(0);
+    platform().withdrawNotification();
     // A position outside the list runs nothing and leaves "- zero -" showing until Cancel.
     const int code = TimedCommandCode(timedPosition());
     if (!code)
@@ -132,14 +134,7 @@ void Death::CountPass() {
 void Death::Command1_Click() {
     Timer1.stop();
     Timer1.setInterval(0);
-    if (form3Loaded()) {
-        form3().ShutdownTimer.stop();
-        form3().IconTimer.stop();
-    }
-    // The fresh copy is a plain start, which ends quietly while a copy holds the session's
-    // icon: this one gives it up first, as it ends right after.
-    platform().releaseSessionIcon();
-    StartOwnProgramAndEnd(QStringLiteral("snapquit"), {}, QStringLiteral("Command1Death(mod)[1]"));
+    CancelTimedCommand();
 }
 
 // Command1 is both the default and the cancel button: Enter and Esc anywhere in the window.

@@ -22,6 +22,9 @@ const QString kWatchShown = QStringLiteral("BU"); // blink state while TaskPic1 
 const QString kNormalShown = QStringLiteral("T");
 
 constexpr qint64 kDayMs = 24 * 3600 * 1000;
+// The desktop is warned this long before the armed minute (or at arming, when that is sooner):
+// time to save work or to cancel, and short enough to be remembered as a warning of now.
+constexpr qint64 kWarnMs = 5 * 60 * 1000;
 // Inside the armed minute the check comes this soon: the pace the clock used to be checked at.
 constexpr int kDueMs = 45;
 
@@ -90,13 +93,74 @@ void aimShutdownTimer(Form3& f) {
     f.ShutdownTimer.start(static_cast<int>(ms < 0 ? kDayMs : ms == 0 ? kDueMs : ms));
 }
 
+bool& warned() {
+    static bool shown = false;
+    return shown;
+}
+
+void withdrawWarning() {
+    if (!warned())
+        return;
+    warned() = false;
+    platform().withdrawNotification();
+}
+
+QString armedAt(const QString& alarmTime) {
+    const qint64 alarm = alarmTime.toLongLong();
+    return QStringLiteral("%1:%2")
+        .arg((alarm / 3600) % 24, 2, 10, QChar(u'0'))
+        .arg((alarm / 60) % 60, 2, 10, QChar(u'0'));
+}
+
+// Once, within kWarnMs of the armed minute.
+void warnIfDue(Form3& f) {
+    if (warned())
+        return;
+    const qint64 ms = msToAlarm(f.AlarmTime, platform().secondsAfterMidnight());
+    if (ms < 0 || ms > kWarnMs)
+        return;
+    warned() = true;
+    platform().notify(QStringLiteral("Snapquit"),
+                      TimedPhrase(f.ui.TimeCombo->currentIndex()) + QStringLiteral(" at ") +
+                          armedAt(f.AlarmTime) + u'.',
+                      &CancelTimedCommand);
+}
+
 void disarm(Form3& f) {
     f.AlarmTime = QStringLiteral("0");
     f.ShutdownTimer.stop();
     f.IconTimer.stop();
+    withdrawWarning();
 }
 
 } // namespace
+
+QString TimedPhrase(int position) {
+    static const char* const kPhrases[] = {
+        "Your system will be shut down",
+        "Your system will be rebooted",
+        "Your system will restart in MS-DOS Mode",
+        "You will be logged off",
+        "Windows will be restarted",
+        "Your system will be suspended",
+        "Your system will hibernate",
+        "Your screen will be locked",
+    };
+    return position >= 0 && position < static_cast<int>(std::size(kPhrases))
+               ? QString::fromLatin1(kPhrases[position])
+               : QString();
+}
+
+void CancelTimedCommand() {
+    if (form3Loaded()) {
+        form3().ShutdownTimer.stop();
+        form3().IconTimer.stop();
+    }
+    // The fresh copy is a plain start, which ends quietly while a copy holds the session's
+    // icon: this one gives it up first, as it ends right after.
+    platform().releaseSessionIcon();
+    StartOwnProgramAndEnd(QStringLiteral("snapquit"), {}, QStringLiteral("Command1Death(mod)[1]"));
+}
 
 int TimedCommandCode(int position) {
     static constexpr int kCodes[] = {Code::Shutdown,  Code::Reboot,    Code::MsDos,
@@ -139,10 +203,12 @@ void ArmTimedCommand() {
     // Entries that are not numbers arm nothing: Save refuses them before it gets here.
     if (f.ui.TimeEnabled->isChecked() && wholeNumber(f.ui.Hr->text(), &hour) &&
         wholeNumber(f.ui.Min->text(), &minute)) {
+        withdrawWarning();
         f.AlarmTime = QString::number(hour * 3600 + minute * 60);
         showNormalIcon();
         aimShutdownTimer(f);
         f.IconTimer.start();
+        warnIfDue(f);
         return;
     }
     disarm(f);
@@ -153,8 +219,10 @@ void IconTimer_Timer() {
     Form3& f = form3();
     if (!f.IconTimer.isActive())
         return;
-    if (f.ShutdownTimer.isActive())
+    if (f.ShutdownTimer.isActive()) {
         aimShutdownTimer(f);
+        warnIfDue(f);
+    }
     TaskBarMenu& tbm = taskBarMenu();
     if (tbm.TaskPic == kNormalShown) {
         tbm.TaskPicBU = tbm.TaskPic1.picture;
@@ -194,12 +262,18 @@ void ShutdownTimer_Timer() {
 
     const int code = TimedCommandCode(f.ui.TimeCombo->currentIndex());
     // What the system cannot do is said now, not after a countdown for nothing.
-    if (IsPauseCode(code) && !PauseAvailable(code, QStringLiteral("ShutdownTimer[1]")))
+    if (IsPauseCode(code) && !PauseAvailable(code, QStringLiteral("ShutdownTimer[1]"))) {
+        withdrawWarning();
         return;
+    }
     if (!f.ui.TimePrompt->isChecked()) {
+        // The countdown's own notification takes the warning's place.
+        warned() = false;
         ShowDeath();
         return;
     }
+    // The question takes the warning's place.
+    withdrawWarning();
     if (code)
         RunCommand(code, Prompt::Always);
 }

@@ -1,6 +1,7 @@
 // The timed command: one system command armed for a minute of the day. While it is armed the
 // Configure window's two timers check the clock at the start of that minute and blink the tray
-// icon with the wristwatch; each blink aims the check afresh.
+// icon with the wristwatch; each blink aims the check afresh. A desktop notification warns five
+// minutes before (or at arming, when that is sooner).
 #pragma once
 
 #include <QString>
@@ -21,6 +22,14 @@ void ArmTimedCommand();
 // blink (which aims the check again from the clock).
 void ShutdownTimer_Timer();
 void IconTimer_Timer();
+
+// What the TimeCombo position will do, as the countdown and the notifications say it ("Your
+// system will be shut down"); "" for a position outside the list.
+QString TimedPhrase(int position);
+
+// The countdown's Cancel, which the notifications' Cancel does too: the timers stop, a fresh
+// copy of the program starts with nothing armed, and this one ends.
+[[noreturn]] void CancelTimedCommand();
 
 // The command code a TimeCombo position stands for; 0 for a position outside the list.
 int TimedCommandCode(int position);

@@ -130,6 +130,11 @@ public:
     // event loop (or within the call), with "" when the request was accepted, else why not, in
     // plain words.
     virtual void pause(Pause what, std::function<void(const QString& refusal)> done) = 0;
+    // Our desktop notification, replacing the one shown before; cancel runs when the user picks
+    // its "Cancel" action. Where no notification server runs nothing is shown.
+    virtual void notify(const QString& summary, const QString& body,
+                        std::function<void()> cancel) = 0;
+    virtual void withdrawNotification() = 0;
     // True while the key is held down.
     virtual bool keyDown(int virtualKey) = 0;
 

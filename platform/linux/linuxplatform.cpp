@@ -7,6 +7,7 @@
 #include "platform/linux/filedialog.h"
 #include "platform/linux/messagebox.h"
 #include "platform/linux/windowsystem.h"
+#include "platform/session/notifier.h"
 #include "platform/store/inistore.h"
 
 #include <QCoreApplication>

@@ -6,18 +6,24 @@
 #include "platform/session/endprocess.h"
 
 #include <functional>
+#include <memory>
 
 namespace sq {
+
+class Notifier;
 
 class LinuxPlatform : public Platform {
 public:
     LinuxPlatform();
+    ~LinuxPlatform() override;
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     QString pauseUnavailable(Pause what) override;
     void pause(Pause what, std::function<void(const QString& refusal)> done) override;
+    void notify(const QString& summary, const QString& body, std::function<void()> cancel) override;
+    void withdrawNotification() override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;
@@ -62,6 +68,7 @@ private:
 
     QString programDir_;
     QString startFailure_;
+    std::unique_ptr<Notifier> notifier_; // from the first notification on
     bool busy_ = false;
     int iconLock_ = -1; // the session's icon lock while this copy holds it
 };

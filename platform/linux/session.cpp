@@ -4,6 +4,7 @@
 #include "platform/session/busprobe.h"
 #include "platform/session/iconlock.h"
 #include "platform/session/logoff.h"
+#include "platform/session/notifier.h"
 #include "platform/session/pause.h"
 
 #include <QGuiApplication>
@@ -47,21 +48,6 @@ private:
     bool own_ = false;
 };
 
-// A pause's answer comes after the call returns, so its connection stays open for the run: one
-// per address, probed like the others before the first use.
-QDBusConnection keptBus(const QString& address, const QString& kind) {
-    if (address.isEmpty())
-        return QDBusConnection::sessionBus();
-    const QString name = QStringLiteral("snapquit-pause-%1-%2").arg(kind).arg(qHash(address));
-    QDBusConnection kept(name);
-    if (kept.isConnected())
-        return kept;
-    const BusAnswer answer = ProbeBus(address, 2000);
-    if (answer != BusAnswer::Answers && answer != BusAnswer::Unknown)
-        return QDBusConnection(QString());
-    return QDBusConnection::connectToBus(address, name);
-}
-
 constexpr int kCanPauseMs = 3000;
 
 constexpr uint32_t kEwxShutdown = 1;
@@ -84,14 +70,29 @@ bool LinuxPlatform::exitWindows(uint32_t flags, uint32_t /*reserved*/) {
 }
 
 QString LinuxPlatform::pauseUnavailable(Pause what) {
-    return PauseUnavailableOn(keptBus(SystemBusAddress(), QStringLiteral("system")), what,
+    return PauseUnavailableOn(KeptBus(SystemBusAddress(), QStringLiteral("system")), what,
                               kCanPauseMs);
 }
 
 void LinuxPlatform::pause(Pause what, std::function<void(const QString& refusal)> done) {
-    PauseOn(keptBus(SystemBusAddress(), QStringLiteral("system")),
-            keptBus(SessionBusAddress(), QStringLiteral("session")), what,
+    PauseOn(KeptBus(SystemBusAddress(), QStringLiteral("system")),
+            KeptBus(SessionBusAddress(), QStringLiteral("session")), what,
             qEnvironmentVariable("XDG_SESSION_ID"), std::move(done));
+}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+void LinuxPlatform::notify(const QString& summary, const QString& body,
+                           std::function<void()> cancel) {
+    if (!notifier_)
+        notifier_ =
+            std::make_unique<Notifier>(KeptBus(SessionBusAddress(), QStringLiteral("session")));
+    notifier_->show(summary, body, std::move(cancel));
+}
+
+void LinuxPlatform::withdrawNotification() {
+    if (notifier_)
+        notifier_->withdraw();
 }
 
 bool LinuxPlatform::keyDown(int virtualKey) {

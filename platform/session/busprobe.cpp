@@ -321,4 +321,17 @@ QProcessEnvironment ChildEnvironment() {
     return env;
 }
 
+QDBusConnection KeptBus(const QString& address, const QString& kind) {
+    if (address.isEmpty())
+        return QDBusConnection::sessionBus();
+    const QString name = QStringLiteral("snapquit-kept-%1-%2").arg(kind).arg(qHash(address));
+    QDBusConnection kept(name);
+    if (kept.isConnected())
+        return kept;
+    const BusAnswer answer = ProbeBus(address, 2000);
+    if (answer != BusAnswer::Answers && answer != BusAnswer::Unknown)
+        return QDBusConnection(QString());
+    return QDBusConnection::connectToBus(address, name);
+}
+
 } // namespace sq

@@ -2,6 +2,7 @@
 // QtDBus and Qt's accessibility bridge) waits for ever on a bus that accepts and stays silent.
 #pragma once
 
+#include <QDBusConnection>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -31,5 +32,11 @@ bool KeepOffSilentSessionBus(int deadlineMs = 2000);
 
 // The environment of the programs we start: ours, with the session bus we were given.
 QProcessEnvironment ChildEnvironment();
+
+// A connection for answers that come after the call returns (a pause, a notification's
+// action), so it stays open for the run: one per address and kind, probed as above before its
+// first use; a disconnected one when the bus does not answer. An empty address: libdbus's own
+// session bus.
+QDBusConnection KeptBus(const QString& address, const QString& kind);
 
 } // namespace sq

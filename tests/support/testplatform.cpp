@@ -117,6 +117,21 @@ void TestPlatform::pause(Pause what, std::function<void(const QString& refusal)>
     done(pauseRefusal);
 }
 
+void TestPlatform::notify(const QString& summary, const QString& body,
+                          std::function<void()> cancel) {
+    record("notify", {summary, body, QString::number(clock)});
+    notificationSummary = summary;
+    notificationBody = body;
+    notificationCancel = std::move(cancel);
+}
+
+void TestPlatform::withdrawNotification() {
+    record("withdrawNotification", {});
+    notificationSummary.clear();
+    notificationBody.clear();
+    notificationCancel = nullptr;
+}
+
 bool TestPlatform::keyDown(int virtualKey) {
     return virtualKey == VK_SHIFT && shift;
 }

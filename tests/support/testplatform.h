@@ -53,6 +53,10 @@ public:
     // pauseUnavailable's answer for each command (none: ""), and pause's refusal ("": accepted).
     std::map<Pause, QString> pauseUnavailableAnswer;
     QString pauseRefusal;
+    // The notification shown ("" summary: none), and what its Cancel action does.
+    QString notificationSummary;
+    QString notificationBody;
+    std::function<void()> notificationCancel;
     // The store refuses every write, as a read-only one would.
     bool refuseWrites = false;
     bool helpAnswer = true;
@@ -87,6 +91,8 @@ public:
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     QString pauseUnavailable(Pause what) override;
     void pause(Pause what, std::function<void(const QString& refusal)> done) override;
+    void notify(const QString& summary, const QString& body, std::function<void()> cancel) override;
+    void withdrawNotification() override;
     bool keyDown(int virtualKey) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;
