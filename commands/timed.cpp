@@ -131,6 +131,7 @@ void disarm(Form3& f) {
     f.ShutdownTimer.stop();
     f.IconTimer.stop();
     withdrawWarning();
+    platform().setTrayStatus(QString());
 }
 
 } // namespace
@@ -208,6 +209,9 @@ void ArmTimedCommand() {
         showNormalIcon();
         aimShutdownTimer(f);
         f.IconTimer.start();
+        // Hosts that show a line under the tip show what is armed; the tip stays the same.
+        platform().setTrayStatus(TimedPhrase(f.ui.TimeCombo->currentIndex()) +
+                                 QStringLiteral(" at ") + armedAt(f.AlarmTime) + u'.');
         warnIfDue(f);
         return;
     }
@@ -256,6 +260,7 @@ void ShutdownTimer_Timer() {
     // second firing.
     f.ShutdownTimer.stop();
     f.IconTimer.stop();
+    platform().setTrayStatus(QString());
     showNormalIcon();
     f.ui.TimeEnabled->setChecked(false);
     setTimedControlsEnabled(f, false);

@@ -120,6 +120,9 @@ public:
     // of its entries does. nullptr: no menu is offered, so the host passes the right click on
     // as a notification.
     virtual void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) = 0;
+    // A line the tray host may show beside the icon's tip where it can (the armed command);
+    // "" for none. The tip stays as the record gives it.
+    virtual void setTrayStatus(const QString& status) = 0;
 
     // Log the user off. A refusal is returned, never turned into another action.
     virtual bool exitWindows(uint32_t flags, uint32_t reserved) = 0;
@@ -138,6 +141,11 @@ public:
     // True while the key is held down.
     virtual bool keyDown(int virtualKey) = 0;
 
+    // Makes a launcher of our program with args (a desktop entry named and iconed as given) in
+    // the desktop's menu and, where the desktop has a folder, there too; never over a file that
+    // is there. The files made; on a failure *error says why (files made before stay).
+    virtual QStringList createLauncher(const QString& name, const QString& icon,
+                                       const QStringList& args, QString* error) = 0;
     // Starts path with args as its argv (no shell). False when it could not be started.
     virtual bool startProgram(const QString& path, const QStringList& args, int show) = 0;
     // Why the last startProgram or showHelp that found its program could not start it, in the

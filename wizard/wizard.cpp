@@ -5,8 +5,10 @@
 #include "commands/reporterror.h"
 #include "config/form3.h"
 #include "platform/platform.h"
+#include "wizard/launcherrow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -104,6 +106,8 @@ Wizard::Wizard() {
     ui.StepInfo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui.StepInfo->setFocusPolicy(Qt::ClickFocus);
     FitTallestPage(*this);
+    BuildLauncherRow(*this, *ui.StepInfo, *ui.Check1, &LauncherList, &LauncherButton);
+    connect(LauncherButton, &QPushButton::clicked, this, &Wizard::LauncherButton_Click);
     openWindow() = this;
 
     ui.Check1->setChecked(true);
@@ -128,6 +132,19 @@ void Wizard::Command3_Click() {
 
 void Wizard::Check1_Click() {
     SetTopmost(*this, ui.Check1->isChecked());
+}
+
+void Wizard::LauncherButton_Click() {
+    const LauncherChoice& choice = LauncherChoiceAt(LauncherList->currentIndex());
+    platform().setBusy(true);
+    QString error;
+    const QStringList made = platform().createLauncher(
+        QString::fromLatin1(choice.name), QString::fromLatin1(choice.icon),
+        {QString::fromLatin1(choice.option)}, &error);
+    platform().setBusy(false);
+    platform().messageBox(LauncherReport(choice, made, error),
+                          made.isEmpty() ? MB::IconExclamation : MB::IconInformation,
+                          QStringLiteral("Snapquit"), QString(), 0);
 }
 
 void Wizard::keyPressEvent(QKeyEvent* event) {
@@ -204,6 +221,12 @@ void ShowInfo(int wizNum) {
         w->ui.Command2->setEnabled(false);
     w->ui.StepNum->setText(QString::number(wizNum) + u'.');
     w->ui.StepInfo->setText(PageText(wizNum));
+    const bool last = wizNum == 6;
+    for (QWidget* row :
+         {static_cast<QWidget*>(w->LauncherList), static_cast<QWidget*>(w->LauncherButton)}) {
+        row->setVisible(last);
+        row->setEnabled(last);
+    }
 }
 
 void SetTopmost(QWidget& window, bool topmost) {

@@ -1,5 +1,5 @@
 // The shortcut wizard: a small always-on-top window of six pages that tells the user how to make a
-// desktop shortcut starting the program with a switch. It creates nothing itself.
+// desktop shortcut starting the program with a switch; its last page can also make one.
 #pragma once
 
 #include "ui_wizard.h"
@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QComboBox;
+class QPushButton;
 class QKeyEvent;
 
 namespace sq {
@@ -22,11 +24,15 @@ public:
 
     Ui::Wizard ui;
     int page = 0; // the page shown: 0 before the first, then 1 to 6
+    // On the last page only: the command of the launcher to make, and the button making it.
+    QComboBox* LauncherList = nullptr;
+    QPushButton* LauncherButton = nullptr;
 
-    void Command1_Click(); // "< &Back"
-    void Command2_Click(); // "&Next >"
-    void Command3_Click(); // "Close", and Esc
-    void Check1_Click();   // "Always On Top"
+    void Command1_Click();       // "< &Back"
+    void Command2_Click();       // "&Next >"
+    void Command3_Click();       // "Close", and Esc
+    void Check1_Click();         // "Always On Top"
+    void LauncherButton_Click(); // "Make &Launcher"
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 // viewer, and the dialogs.
 #include "platform/linux/linuxplatform.h"
 
+#include "platform/launch/launcher.h"
 #include "platform/launch/processes.h"
 #include "platform/launch/shellopen.h"
 #include "platform/linux/filedialog.h"
@@ -26,6 +27,28 @@ bool LinuxPlatform::start(const QString& path, const QStringList& args) {
     const ProgramFile program = FindProgram(path);
     return program.state == ProgramState::Runnable &&
            StartDetached(program.path, args, QString(), &startFailure_);
+}
+
+QStringList LinuxPlatform::createLauncher(const QString& name, const QString& icon,
+                                          const QStringList& args, QString* error) {
+    const Launcher launcher{name, icon,
+                            programDir() + u'/' + hostFileName(QStringLiteral("snapquit")), args};
+    const QByteArray text = LauncherEntryText(launcher);
+    const QString stem = LauncherStem(name);
+    QStringList made;
+    const QString menu = WriteNewEntry(MenuEntryFolder(), stem, text, error);
+    if (menu.isEmpty())
+        return made;
+    made << menu;
+    const QString desktop = DesktopFolder();
+    if (desktop.isEmpty())
+        return made;
+    const QString onDesktop = WriteNewEntry(desktop, stem, text, error);
+    if (onDesktop.isEmpty())
+        return made;
+    MarkTrusted(onDesktop);
+    made << onDesktop;
+    return made;
 }
 
 bool LinuxPlatform::startProgram(const QString& path, const QStringList& args, int /*show*/) {

@@ -19,12 +19,15 @@ public:
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
+    void setTrayStatus(const QString& status) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     QString pauseUnavailable(Pause what) override;
     void pause(Pause what, std::function<void(const QString& refusal)> done) override;
     void notify(const QString& summary, const QString& body, std::function<void()> cancel) override;
     void withdrawNotification() override;
     bool keyDown(int virtualKey) override;
+    QStringList createLauncher(const QString& name, const QString& icon, const QStringList& args,
+                               QString* error) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;
     int shellOpen(const QString& file, const QString& dir, int show) override;

@@ -125,6 +125,13 @@ void Item::setTip(const QString& tip) {
     emit adaptor_->NewToolTip();
 }
 
+void Item::setStatus(const QString& status) {
+    if (status == status_)
+        return;
+    status_ = status;
+    emit adaptor_->NewToolTip();
+}
+
 void Item::click(Button button) {
     const uint32_t message = clicks_.click(button);
     if (message == 0)

@@ -46,6 +46,8 @@ public:
 
     void setIcon(const QIcon& icon);
     void setTip(const QString& tip);
+    // A line the host may show under the tip (an armed command); "" for none.
+    void setStatus(const QString& status);
     // Puts the item on the bus and asks the watcher to take it; again after the watcher came
     // back. False when no session bus can be had.
     bool publish();
@@ -57,6 +59,7 @@ public:
     bool menuOffered() const { return menu_ != nullptr; }
     const IconPixmapList& pixmaps() const { return pixmaps_; }
     const QString& tip() const { return tip_; }
+    const QString& status() const { return status_; }
     void click(Button button);
 
 private:
@@ -71,6 +74,7 @@ private:
     DBusMenu* menu_ = nullptr;
     IconPixmapList pixmaps_;
     QString tip_;
+    QString status_;
 };
 
 } // namespace sq::sni

@@ -15,6 +15,7 @@ IconPixmapList ItemAdaptor::iconPixmap() const {
 ToolTip ItemAdaptor::toolTip() const {
     ToolTip tip;
     tip.title = item_->tip();
+    tip.description = item_->status();
     return tip;
 }
 

@@ -35,6 +35,7 @@ public:
         if (icons_.count(key))
             return false;
         auto icon = std::make_unique<TrayIcon>(nid);
+        icon->setStatus(status_);
         const bool shown = icon->place(where_, menu_);
         icons_.emplace(key, std::move(icon));
         if (!shown)
@@ -59,6 +60,12 @@ public:
         icons_.erase(it);
         icon.reset();
         return true;
+    }
+
+    void setStatus(const QString& status) {
+        status_ = status;
+        for (auto& [key, icon] : icons_)
+            icon->setStatus(status_);
     }
 
     void setMenu(const sni::TrayMenu& menu) {
@@ -109,6 +116,7 @@ private:
     std::unique_ptr<sni::WatcherFollower> sni_;
     TrayPlace where_;
     sni::TrayMenu menu_;
+    QString status_;
     bool told_ = false;
 };
 
@@ -147,6 +155,11 @@ void TraySetMenu(QMenu* menu, std::function<void(QAction*)> run) {
     m.menu = menu;
     m.run = menu ? std::move(run) : nullptr;
     Host().setMenu(m);
+}
+
+void TraySetStatus(const QString& status) {
+    if (HaveWidgets())
+        Host().setStatus(status);
 }
 
 sni::Item* TrayItem(uint32_t hWnd, uint32_t uID) {

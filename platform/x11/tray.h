@@ -26,6 +26,10 @@ bool TrayNotifyIcon(uint32_t message, const NotifyIconData& nid);
 // entries does; null: none is offered, and a right click reaches the icon's notifications.
 void TraySetMenu(QMenu* menu, std::function<void(QAction*)> run);
 
+// A line beside the tip for hosts that show one (a StatusNotifierItem's tooltip description),
+// for every icon, now and later; "" for none. The tip itself stays as the record gives it.
+void TraySetStatus(const QString& status);
+
 // The StatusNotifierItem of the icon (hWnd, uID) while it is shown as one, else null.
 sni::Item* TrayItem(uint32_t hWnd, uint32_t uID);
 

@@ -77,10 +77,17 @@ bool TrayIcon::showItem(const sni::TrayMenu& menu) {
     itemMenu_ = menu;
     item_->setIcon(icon_);
     item_->setTip(tip_);
+    item_->setStatus(status_);
     if (item_->publish())
         return true;
     withdraw();
     return false;
+}
+
+void TrayIcon::setStatus(const QString& status) {
+    status_ = status;
+    if (item_)
+        item_->setStatus(status_);
 }
 
 // Deferred: withdrawing may be asked from inside the icon's own mouse handler.

@@ -35,6 +35,8 @@ public:
     bool place(const TrayPlace& where, const sni::TrayMenu& menu);
     // The menu offered to hosts that draw it; an item offering another is published again.
     void setMenu(const sni::TrayMenu& menu);
+    // The line a StatusNotifierItem host may show under the tip; an XEmbed tray has none.
+    void setStatus(const QString& status);
     // The item on the bus, while the icon is one (for tests).
     sni::Item* item() const { return item_; }
 
@@ -46,6 +48,7 @@ private:
     NotifyTarget target_;
     QIcon icon_;
     QString tip_;
+    QString status_;
     QPointer<DockWidget> dock_;
     QPointer<sni::Item> item_;
     sni::TrayMenu itemMenu_; // the menu item_ offers

@@ -359,5 +359,33 @@ TEST_F(TraySni, ContextMenuCallsWhileAMenuIsOpenAreAnsweredAndDropped) {
     }
 }
 
+// Hosts that show a tooltip's description learn of the armed command there; the title, which
+// is the record's tip, stays. Also given to an item made later.
+TEST_F(TraySni, TheArmedCommandIsTheTooltipsDescription) {
+    const QString service = addRegistered();
+    ASSERT_FALSE(service.isEmpty());
+    SignalLog log(service, sni::Item::kItemPath, kItemInterface, {"NewToolTip"});
+    const auto tipOf = [&](const QString& item) {
+        return qdbus_cast<sni::ToolTip>(
+            GetProperty(item, sni::Item::kItemPath, kItemInterface, "ToolTip")
+                .value<QDBusArgument>());
+    };
+    x11::TraySetStatus(QStringLiteral("Your system will be shut down at 22:00."));
+    EXPECT_TRUE(PollUntil([&] { return log.names.size() >= 1; }));
+    EXPECT_EQ(tipOf(service).title, QStringLiteral("Snapquit - Loading"));
+    EXPECT_EQ(tipOf(service).description,
+              QStringLiteral("Your system will be shut down at 22:00."));
+
+    watcher_.stop();
+    ASSERT_TRUE(PollUntil([&] { return !HasName(service); }));
+    ASSERT_TRUE(watcher_.start());
+    const QString again = registeredAs(2);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(tipOf(again).description, QStringLiteral("Your system will be shut down at 22:00."));
+    x11::TraySetStatus(QString());
+    EXPECT_TRUE(PollUntil([&] { return tipOf(again).description.isEmpty(); }));
+    EXPECT_EQ(tipOf(again).title, QStringLiteral("Snapquit - Loading"));
+}
+
 } // namespace
 } // namespace sq::test

@@ -117,6 +117,18 @@ void TestPlatform::pause(Pause what, std::function<void(const QString& refusal)>
     done(pauseRefusal);
 }
 
+QStringList TestPlatform::createLauncher(const QString& name, const QString& icon,
+                                         const QStringList& args, QString* error) {
+    record("createLauncher", QStringList{name, icon} + args);
+    if (launcherFiles.isEmpty())
+        *error = launcherError;
+    return launcherFiles;
+}
+
+void TestPlatform::setTrayStatus(const QString& status) {
+    trayStatus = status;
+}
+
 void TestPlatform::notify(const QString& summary, const QString& body,
                           std::function<void()> cancel) {
     record("notify", {summary, body, QString::number(clock)});

@@ -53,6 +53,9 @@ public:
     // pauseUnavailable's answer for each command (none: ""), and pause's refusal ("": accepted).
     std::map<Pause, QString> pauseUnavailableAnswer;
     QString pauseRefusal;
+    // createLauncher's answer: the files it says it made, or (when empty) this error.
+    QStringList launcherFiles{"/home/user/.local/share/applications/snapquit-launcher.desktop"};
+    QString launcherError;
     // The notification shown ("" summary: none), and what its Cancel action does.
     QString notificationSummary;
     QString notificationBody;
@@ -80,6 +83,7 @@ public:
     bool iconShown = false;
     uint32_t shownIcon = 0;
     QString shownTip;
+    QString trayStatus; // the line beside the tip, for hosts that show one
     // The menu offered to tray hosts that draw it (null: none), and what choosing an entry does.
     // Kept apart from calls: it is state, set again on every load and save.
     QMenu* trayMenu = nullptr;
@@ -88,12 +92,15 @@ public:
 
     bool notifyIcon(uint32_t message, const NotifyIconData& nid) override;
     void setTrayMenu(QMenu* menu, std::function<void(QAction*)> run) override;
+    void setTrayStatus(const QString& status) override;
     bool exitWindows(uint32_t flags, uint32_t reserved) override;
     QString pauseUnavailable(Pause what) override;
     void pause(Pause what, std::function<void(const QString& refusal)> done) override;
     void notify(const QString& summary, const QString& body, std::function<void()> cancel) override;
     void withdrawNotification() override;
     bool keyDown(int virtualKey) override;
+    QStringList createLauncher(const QString& name, const QString& icon, const QStringList& args,
+                               QString* error) override;
     bool startProgram(const QString& path, const QStringList& args, int show) override;
     QString startFailure() override;
     int shellOpen(const QString& file, const QString& dir, int show) override;

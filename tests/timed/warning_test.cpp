@@ -48,6 +48,20 @@ TEST_F(TimedWarning, ComesFiveMinutesBeforeThenAgainWhenTheCountdownStarts) {
     EXPECT_FALSE(p.named("withdrawNotification").empty()) << "gone once the command runs";
 }
 
+TEST_F(TimedWarning, TheTrayHostHearsOfTheArmedCommandAndTheTipStays) {
+    p.clock = at(8, 0);
+    const QString tip = p.shownTip;
+    arm("21", "30", false, 1);
+    EXPECT_EQ(p.trayStatus, "Your system will be rebooted at 21:30.");
+    EXPECT_EQ(p.shownTip, tip);
+    EXPECT_FALSE(checkAt(at(21, 30)));
+    EXPECT_EQ(p.trayStatus, "") << "fired";
+    arm("21", "45");
+    form3().ui.TimeEnabled->setChecked(false);
+    ArmTimedCommand();
+    EXPECT_EQ(p.trayStatus, "") << "disarmed";
+}
+
 TEST_F(TimedWarning, ArmedWithLessThanFiveMinutesLeftWarnsAtOnce) {
     p.clock = at(9, 58, 10);
     arm("9", "59", false, 7);
