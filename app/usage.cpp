@@ -15,6 +15,9 @@ constexpr cli::Option kSwitches[] = {
     {"/D", "restart in text mode (sq5dll /D)"},
     {"/W", "restart the graphical session (sq5dll /W)"},
     {"/SS", "start the screen saver named on the Advanced tab"},
+    {"/SP", "suspend (logind Suspend); the program stays"},
+    {"/HI", "hibernate (logind Hibernate); the program stays"},
+    {"/LK", "lock the screen (logind LockSession, else the desktop's screen saver)"},
     {"/C", "open only the Configure window; Save or Cancel ends the program"},
     {"/?", "show only the About window (quote it for the shell: \"/?\")"},
 };

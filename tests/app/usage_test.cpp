@@ -38,7 +38,8 @@ TEST(UsageTest, OnlyALoneHelpOrVersionIsAnswered) {
         const char* starts; // nullptr: the line is the program's, as always
     };
     for (const Case& c : {
-             Case{{"--help"}, "Usage: snapquit [/S | /R | /L | /D | /W | /SS | /C | /?]\n"},
+             Case{{"--help"},
+                  "Usage: snapquit [/S | /R | /L | /D | /W | /SS | /SP | /HI | /LK | /C | /?]\n"},
              Case{{"-h"}, "Usage: snapquit ["},
              Case{{"--version"}, "snapquit "},
              Case{{}, nullptr},

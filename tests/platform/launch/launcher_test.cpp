@@ -136,7 +136,10 @@ TEST_F(LinuxLauncher, RunningItsExecStartsTheCompanionWithTheSwitch) {
     if (!finished)
         run.kill();
     EXPECT_TRUE(finished) << "the program ends once the companion is started";
-    EXPECT_EQ(readAll(folder_ + "/sq5dll.args"), "/R\n");
+    // The companion is started detached: its record may come a moment after the program ends.
+    const QString record = folder_ + "/sq5dll.args";
+    EXPECT_TRUE(test::WaitUntil([&] { return readAll(record).endsWith('\n'); }));
+    EXPECT_EQ(readAll(record), "/R\n");
 }
 
 } // namespace
