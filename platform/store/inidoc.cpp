@@ -153,7 +153,6 @@ QString IniRead(const IniDoc& doc, const QString& section, const QString& key) {
 
 QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValues& values) {
     const QByteArray& b = doc.bytes;
-    const QByteArray eol = lineBreakOf(doc);
     const QString group = section + u'/';
 
     struct Change {
@@ -162,7 +161,7 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
         QByteArray bytes;
     };
     std::vector<Change> changes;
-    QByteArray added;
+    std::vector<std::pair<QString, QByteArray>> missing;
     for (const auto& [key, value] : values) {
         const QString name = group + key;
         const QByteArray encoded = IniEncodedValue(value);
@@ -175,10 +174,11 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
             }
         }
         if (!found)
-            added += encodedKey(key) + '=' + encoded + eol;
+            missing.emplace_back(key, encoded);
     }
 
-    if (!added.isEmpty()) {
+    QByteArray added;
+    if (!missing.empty()) {
         // After the last line of the section's last group, or a new section at the end.
         const IniLine* after = nullptr;
         bool inGroup = false;
@@ -194,6 +194,14 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
         qsizetype at = b.size();
         QByteArray head;
         const IniLine* last = doc.lines.empty() ? nullptr : &doc.lines.back();
+        // New lines take the break of the line they follow: another kind could merge with it
+        // ("\r" then "\n" is one break) and move every line after.
+        const IniLine* before = after ? after : last;
+        const QByteArray eol = before && before->next > before->end
+                                   ? b.mid(before->end, before->next - before->end)
+                                   : lineBreakOf(doc);
+        for (const auto& [key, encoded] : missing)
+            added += encodedKey(key) + '=' + encoded + eol;
         if (after) {
             at = after->next;
             if (after->next == after->end)

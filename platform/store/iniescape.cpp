@@ -1,10 +1,9 @@
 #include "platform/store/iniescape.h"
 
-#include <QDataStream>
-#include <QIODevice>
+#include "platform/store/inivariant.h"
+
 #include <QStringDecoder>
 #include <QStringList>
-#include <QVariant>
 
 namespace sq {
 
@@ -157,12 +156,8 @@ QString variantText(const QString& s) {
             return s.mid(8, s.size() - 9);
         if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime("))) {
             const bool dateTime = s.at(1) == u'D';
-            QByteArray bytes = s.mid(dateTime ? 10 : 9).toLatin1();
-            QDataStream stream(&bytes, QIODevice::ReadOnly);
-            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            QVariant v;
-            stream >> v;
-            return v.toString();
+            return IniVariantText(s.mid(dateTime ? 10 : 9).toLatin1(),
+                                  dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
         }
         // A rectangle, size or point is no text; with the wrong count of numbers it is
         // just the text it is.

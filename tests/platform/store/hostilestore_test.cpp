@@ -68,6 +68,26 @@ QList<QByteArray> foreignLines(const QByteArray& bytes) {
     return out;
 }
 
+// Every line of before is the same line of after, in order; only a last line without a line
+// break may have gained one, when keys were added after it.
+::testing::AssertionResult keptInPlace(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> was = foreignLines(before);
+    const QList<QByteArray> is = foreignLines(after);
+    if (is.size() < was.size())
+        return ::testing::AssertionFailure() << "lines lost";
+    for (qsizetype i = 0; i < was.size(); ++i) {
+        const bool gainedBreak =
+            i == was.size() - 1 && !was[i].endsWith('\n') && !was[i].endsWith('\r') &&
+            is[i].startsWith(was[i]) &&
+            QByteArrayList{"\n", "\r", "\r\n"}.contains(is[i].mid(was[i].size()));
+        if (is[i] != was[i] && !gainedBreak)
+            return ::testing::AssertionFailure()
+                   << "line " << i << " was \"" << was[i].toPercentEncoding().constData()
+                   << "\" and is \"" << is[i].toPercentEncoding().constData() << '"';
+    }
+    return ::testing::AssertionSuccess();
+}
+
 enum class Outcome {
     Edited,   // the file edited in place: foreign lines kept, our keys as saved
     SetAside, // not understood: kept whole as .damaged, a new store in its place
@@ -234,7 +254,7 @@ TEST_P(HostileStore, StartSaveStartAgain) {
         break;
     case Outcome::Edited:
         ASSERT_TRUE(ok);
-        EXPECT_EQ(foreignLines(after).mid(0, foreignLines(before).size()), foreignLines(before))
+        EXPECT_TRUE(keptInPlace(before, after))
             << "every line the program does not own, in its place";
         for (const auto& [key, value] : saved())
             EXPECT_EQ(back[key], value) << qPrintable(key);
@@ -264,6 +284,40 @@ TEST_P(HostileStore, StartSaveStartAgain) {
         ASSERT_TRUE(StoreWrite(kApp, kSection, "sqprompt", "y"));
         EXPECT_EQ(StoreRead(kApp, kSection, "sqprompt"), QString("y"));
         EXPECT_EQ(StoreRead(kApp, kSection, "sqpop0"), saved().front().second);
+    }
+}
+
+// Every file of up to four pieces (line breaks of each kind, byte-order marks, comments, keys,
+// sections), edited with a key it has and one it lacks.
+TEST(StoreLineBreaks, ASaveKeepsEveryForeignLineWhateverTheMixOfBreaks) {
+    const QByteArrayList pieces = {"\n",     "\r",   "\r\n",     "\xef\xbb\xbf",
+                                   "# m",    "x=;1", "sqpop0=a", "[Configuration]",
+                                   "[Other]"};
+    // The first was found by the fuzzer.
+    std::vector<QByteArray> files = {
+        QByteArray::fromBase64("77u/IyBt77u/IyBteSBub3RlcwoNQ295ZWVyc3RyPTs1MTAwDQ==")};
+    std::vector<QByteArray> level = {QByteArray()};
+    for (int length = 0; length <= 4; ++length) {
+        files.insert(files.end(), level.begin(), level.end());
+        if (length == 4)
+            break;
+        std::vector<QByteArray> longer;
+        for (const QByteArray& f : level)
+            for (const QByteArray& p : pieces)
+                longer.push_back(f + p);
+        level = std::move(longer);
+    }
+    const SettingValues values = {{"sqpop0", "v"}, {"sqprompt", "y"}};
+    for (const QByteArray& file : files) {
+        const IniDoc doc = ParseIni(file, kSection);
+        if (!doc.understood)
+            continue;
+        const QByteArray edited = IniEdit(doc, kSection, values);
+        SCOPED_TRACE(file.toPercentEncoding().constData());
+        ASSERT_TRUE(keptInPlace(file, edited));
+        const IniDoc back = ParseIni(edited, kSection);
+        for (const auto& [key, value] : values)
+            ASSERT_EQ(IniRead(back, kSection, key), value) << qPrintable(key);
     }
 }
 

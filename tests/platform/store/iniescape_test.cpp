@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace sq {
 namespace {
 
@@ -165,6 +168,56 @@ TEST_F(IniAgainstQSettings, HandWrittenLinesReadAsQSettingsReadsThem) {
         SCOPED_TRACE(file);
         EXPECT_EQ(IniRead(ParseIni(file, kSection), kSection, "k"), readByQSettings(file));
     }
+}
+
+// The largest the process has been, in kB: a reservation counts even while its pages are
+// untouched.
+long peakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// A serialized variant that claims more items than it holds: Qt reserves room for every one
+// before it reads the first (gigabytes here; tens of them for the first, which the fuzzer
+// found). Read in a child, whose peak size then shows any such reservation.
+TEST(IniVariants, ClaimedCountsAllocateNothingBeyondTheValue) {
+    const char* values[] = {
+        // a QStringList (Qt 4 type 11) of 0x79746541 items
+        "@Variant(\\0\\0\\0\\xByteArray(abc)",
+        // of 0x2000000
+        "@Variant(\\0\\0\\0\\v\\x2\\0\\0\\0)",
+        // a QVariantList (9)
+        "@Variant(\\0\\0\\0\\t\\x2\\0\\0\\0)",
+        // a QVariantMap (8) of one, whose value is such a list
+        "@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\0\\0\\0\\0\\v\\x2\\0\\0\\0)",
+        // a QVariant (Qt 4 type 138) holding one
+        "@Variant(\\0\\0\\0\\x8a\\0\\0\\0\\v\\x2\\0\\0\\0)",
+        // by its name
+        "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\fQStringList\\0\\x2\\0\\0\\0)",
+        "@DateTime(\\0\\0\\0\\v\\0\\x2\\0\\0\\0)",
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = peakKilobytes();
+        for (const char* v : values)
+            if (!IniValue(v).isEmpty())
+                ::_exit(1);
+        ::_exit(peakKilobytes() - before < 64 * 1024 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 1) << "such a variant has no text";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "memory reserved by a count read from the value";
+    // A list that holds what it claims still reads as QSettings reads it: its one item.
+    EXPECT_EQ(IniValue("@Variant(\\0\\0\\0\\v\\0\\0\\0\\x1\\0\\0\\0\\x6\\0o\\0n\\0\\x65)"),
+              QString("one"));
 }
 
 } // namespace
