@@ -6,13 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sq {
@@ -20,7 +21,6 @@ namespace sq {
 namespace {
 
 constexpr auto kPrivateDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr auto kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 // Another copy's save holds the lock for milliseconds. A lock whose holder cannot be seen alive
 // (a copy killed before it wrote its number into the lock) is taken over once it is this old,
 // within the wait.
@@ -109,19 +109,59 @@ QString moveAside(const QString& path) {
     return QString();
 }
 
+// Six letters of both cases, as the leftovers of cut saves are recognised by.
+QByteArray randomTail() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (;;) {
+        QByteArray tail;
+        for (int i = 0; i < 6; ++i)
+            tail += kLetters[QRandomGenerator::system()->bounded(52)];
+        if (tail.toLower() != tail && tail.toUpper() != tail)
+            return tail;
+    }
+}
+
+bool writeFully(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The new file beside the old one, every byte written and synced before it is renamed over
+// it, each step checked: on any error the old file is as it was and the new one is gone.
+// (QSaveFile buffers the data and lets an error of its last flush pass as a commit.)
 bool writeWhole(const QString& target, const QByteArray& bytes) {
-    QSaveFile f(target);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
+    const QByteArray path = QFile::encodeName(target);
+    QByteArray temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        temp = path + '.' + randomTail();
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
         return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    bool ok = ::fchmod(fd, 0600) == 0 && writeFully(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), path.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
         return false;
     }
-    f.setPermissions(kPrivateFile);
-    if (!f.commit())
-        return false;
-    QFile::setPermissions(target, kPrivateFile);
+    // The rename itself made durable; the new file is in place whatever this says.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

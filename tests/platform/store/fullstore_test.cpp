@@ -32,8 +32,7 @@ protected:
     void SetUp() override {
         mount_ = dir_.filePath("disk");
         ASSERT_TRUE(QDir().mkpath(mount_));
-        if (::mount("tmpfs", QFile::encodeName(mount_).constData(), "tmpfs", 0,
-                    "size=512k,mode=0755") != 0)
+        if (::mount("tmpfs", QFile::encodeName(mount_).constData(), "tmpfs", 0, size_) != 0)
             GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
         mounted_ = true;
         env_.set("XDG_CONFIG_HOME", mount_ + "/config");
@@ -59,6 +58,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
 
+    const char* size_ = "size=512k,mode=0755";
     QTemporaryDir dir_;
     QString mount_;
     bool mounted_ = false;
@@ -84,6 +84,66 @@ TEST_F(FullDisk, ASaveThatDoesNotFitLeavesTheStoreAsItWas) {
     EXPECT_EQ(StoreRead(kApp, kSection, "sqkey3"), QString(2000, u'd'));
     EXPECT_EQ(StoreRead(kApp, kSection, "sqverstr"), QString("5100"));
 }
+
+// Every amount of room from none to 8 KB, in steps, under a save that grows the store to a
+// page and under the first save of all (no folder yet): whatever step fails (the folder, the
+// lock file, the new file, its data, its sync, the rename) the save is refused and the store is
+// as it was, byte for byte; or the save went through whole.
+struct Room {
+    bool firstSave;
+    qint64 bytes;
+    friend void PrintTo(const Room& r, std::ostream* os) {
+        *os << (r.firstSave ? "first save, " : "") << r.bytes << " bytes free";
+    }
+};
+
+class NearlyFullDisk : public FullDisk, public ::testing::WithParamInterface<Room> {
+protected:
+    NearlyFullDisk() { size_ = "size=64k,mode=0755"; }
+};
+
+TEST_P(NearlyFullDisk, ASaveIsWholeOrRefusedWithTheStoreAsItWas) {
+    const Room room = GetParam();
+    if (!room.firstSave) {
+        ASSERT_TRUE(StoreWriteAll(kApp, kSection, values(10)));
+    }
+    const QByteArray before = storeBytes();
+    fillLeaving(room.bytes);
+
+    // A page of data, and a page for the lock file.
+    const bool saved = StoreWriteAll(kApp, kSection, values(100));
+    if (saved) {
+        EXPECT_EQ(StoreRead(kApp, kSection, "sqkey3"), QString(100, u'd'));
+        EXPECT_EQ(StoreRead(kApp, kSection, "sqkey19"), QString(100, QChar(u'a' + 19)));
+    } else {
+        EXPECT_EQ(storeBytes(), before) << "byte for byte";
+    }
+    const QStringList left =
+        QDir(mount_ + "/config/Snapquit").entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (saved || !room.firstSave ? QStringList{"Snapquit.conf"} : QStringList{}))
+        << "no temporary file or lock left";
+    if (room.bytes == 0) {
+        EXPECT_FALSE(saved) << "no room at all";
+    }
+    if (room.bytes == 8192) {
+        EXPECT_TRUE(saved) << "room for the lock and the new file";
+    }
+}
+
+std::vector<Room> rooms() {
+    std::vector<Room> r;
+    for (qint64 bytes = 0; bytes <= 8192; bytes += 1024)
+        r.push_back({false, bytes});
+    for (qint64 bytes : {0, 4096, 8192})
+        r.push_back({true, bytes});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, NearlyFullDisk, ::testing::ValuesIn(rooms()),
+                         [](const ::testing::TestParamInfo<Room>& info) {
+                             return (info.param.firstSave ? "first_save_" : "save_") +
+                                    std::to_string(info.param.bytes) + "_bytes_free";
+                         });
 
 } // namespace
 } // namespace sq
