@@ -3,6 +3,7 @@
 #include "platform/store/iniescape.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sq {
 
@@ -23,10 +24,12 @@ QString groupName(QByteArrayView raw) {
 
 // One line between start and end, read as QSettings reads a line, except that a line never
 // runs on into the next: an open quote or a final '\' leaves it Unparsed.
-IniLine classify(const QByteArray& b, qsizetype start, qsizetype end, const QString& group) {
+// A Section's name goes to group, an Entry's raw key to key.
+IniLine classify(const QByteArray& b, qsizetype start, qsizetype end, QString& group,
+                 QByteArrayView& key) {
     IniLine line;
-    line.start = start;
-    line.end = end;
+    line.start = qint32(start);
+    line.end = qint32(end);
     qsizetype s = start;
     while (s < end && isBlank(b[s]))
         ++s;
@@ -63,24 +66,23 @@ IniLine classify(const QByteArray& b, qsizetype start, qsizetype end, const QStr
     if (logical.startsWith('[')) {
         const qsizetype close = logical.indexOf(']');
         line.kind = IniLine::Section;
-        line.group = groupName(logical.sliced(1, (close < 0 ? logical.size() : close) - 1));
+        group = groupName(logical.sliced(1, (close < 0 ? logical.size() : close) - 1));
         return line;
     }
     if (equals < 0)
         return line;
     line.kind = IniLine::Entry;
-    line.group = group;
-    line.name = group + IniKey(QByteArrayView(b.constData() + s, equals - s).trimmed());
+    key = QByteArrayView(b.constData() + s, equals - s).trimmed();
     qsizetype vs = equals + 1;
     qsizetype ve = logicalEnd;
-    line.rawStart = vs;
-    line.rawEnd = ve;
+    line.rawStart = qint32(vs);
+    line.rawEnd = qint32(ve);
     while (ve > vs && isBlank(b[ve - 1]))
         --ve;
     while (vs < ve && isBlank(b[vs]))
         ++vs;
-    line.valueStart = vs;
-    line.valueEnd = ve;
+    line.valueStart = qint32(vs);
+    line.valueEnd = qint32(ve);
     return line;
 }
 
@@ -113,12 +115,15 @@ QByteArray lineBreakOf(const IniDoc& doc) {
 IniDoc ParseIni(QByteArray bytes, const QString& section) {
     IniDoc doc;
     doc.bytes = std::move(bytes);
+    doc.section = section;
     const QByteArray& b = doc.bytes;
-    if (b.contains('\0'))
+    if (b.contains('\0') || b.size() >= std::numeric_limits<qint32>::max())
         return doc;
     const qsizetype n = b.size();
+    doc.lines.reserve(size_t(b.count('\n') + b.count('\r') + 1));
+    const QString ours = section + u'/';
     qsizetype pos = b.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    QString group;
+    bool inSection = false;
     bool hasSection = false;
     bool allIni = true;
     while (pos < n) {
@@ -128,14 +133,21 @@ IniDoc ParseIni(QByteArray bytes, const QString& section) {
         qsizetype next = end;
         if (next < n)
             next += (b[next] == '\r' && next + 1 < n && b[next + 1] == '\n') ? 2 : 1;
-        IniLine line = classify(b, pos, end, group);
-        line.next = next;
+        QString group;
+        QByteArrayView key;
+        IniLine line = classify(b, pos, end, group, key);
+        line.next = qint32(next);
         if (line.kind == IniLine::Section) {
-            group = line.group;
-            hasSection = hasSection || group == section + u'/';
+            inSection = group == ours;
+            hasSection = hasSection || inSection;
+        }
+        line.inSection = inSection;
+        if (line.kind == IniLine::Entry && inSection) {
+            line.key = qint32(doc.keys.size());
+            doc.keys.push_back(IniKey(key));
         }
         allIni = allIni && line.kind != IniLine::Unparsed;
-        doc.lines.push_back(std::move(line));
+        doc.lines.push_back(line);
         pos = next;
     }
     doc.understood = hasSection || allIni;
@@ -143,9 +155,10 @@ IniDoc ParseIni(QByteArray bytes, const QString& section) {
 }
 
 QString IniRead(const IniDoc& doc, const QString& section, const QString& key) {
-    const QString name = section + u'/' + key;
+    if (section != doc.section)
+        return QString();
     for (auto it = doc.lines.rbegin(); it != doc.lines.rend(); ++it)
-        if (it->kind == IniLine::Entry && it->group == section + u'/' && it->name == name)
+        if (it->key >= 0 && doc.keys[size_t(it->key)] == key)
             return IniValue(
                 QByteArrayView(doc.bytes).sliced(it->rawStart, it->rawEnd - it->rawStart));
     return QString();
@@ -153,7 +166,7 @@ QString IniRead(const IniDoc& doc, const QString& section, const QString& key) {
 
 QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValues& values) {
     const QByteArray& b = doc.bytes;
-    const QString group = section + u'/';
+    const bool ours = section == doc.section;
 
     struct Change {
         qsizetype from;
@@ -163,12 +176,11 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
     std::vector<Change> changes;
     std::vector<std::pair<QString, QByteArray>> missing;
     for (const auto& [key, value] : values) {
-        const QString name = group + key;
         const QByteArray encoded = IniEncodedValue(value);
         bool found = false;
         // Every line of the key takes the value, so no reader can see an older one.
         for (const IniLine& l : doc.lines) {
-            if (l.kind == IniLine::Entry && l.group == group && l.name == name) {
+            if (ours && l.key >= 0 && doc.keys[size_t(l.key)] == key) {
                 changes.push_back({l.valueStart, l.valueEnd, encoded});
                 found = true;
             }
@@ -184,7 +196,7 @@ QByteArray IniEdit(const IniDoc& doc, const QString& section, const SettingValue
         bool inGroup = false;
         for (const IniLine& l : doc.lines) {
             if (l.kind == IniLine::Section) {
-                inGroup = l.group == group;
+                inGroup = ours && l.inSection;
                 if (inGroup)
                     after = &l;
             } else if (inGroup && l.kind == IniLine::Entry) {

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,26 @@ constexpr auto kPrivateDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOw
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockStaleMs = 3000;
 
+// A store larger than this (one holds a few kilobytes) is no store of this program's: it is
+// not read, and counts as a file the program does not understand.
+constexpr qint64 kMaxStoreBytes = qint64(1) << 20;
+
 QString setAside;
+QString lastError;
+
+bool failed(const QString& file, const QString& reason) {
+    lastError = file + QStringLiteral(": ") + reason;
+    return false;
+}
+
+std::nullopt_t unreadable(const QString& file, const QString& reason) {
+    failed(file, reason);
+    return std::nullopt;
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The store's folder, or the nearest folder above it that exists, must be a folder: a plain
 // file anywhere on the way makes the store unreachable, not merely absent.
@@ -56,33 +76,73 @@ QString finalTarget(const QString& path) {
     return QString();
 }
 
-// The file's bytes; empty when there is no file (a dangling link included); nullopt when it
-// cannot be read.
-std::optional<QByteArray> readBytes(const QString& file) {
-    const QFileInfo fi(file);
-    if (!fi.exists())
-        return QByteArray();
-    if (!fi.isFile())
-        return std::nullopt;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+struct Contents {
+    QByteArray bytes;
+    bool tooBig = false; // above kMaxStoreBytes, and not read
+};
+
+std::optional<Contents> readOpen(int fd, const QString& file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return unreadable(file, systemReason(errno));
+    if (S_ISDIR(st.st_mode))
+        return unreadable(file, systemReason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return unreadable(file, QStringLiteral("not a regular file"));
+    Contents c;
+    if (st.st_size > kMaxStoreBytes) {
+        c.tooBig = true;
+        return c;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(file, systemReason(errno));
+        if (n == 0)
+            return c;
+        c.bytes.append(buffer, n);
+        if (c.bytes.size() > kMaxStoreBytes) // grown since
+            return Contents{QByteArray(), true};
+    }
+}
+
+// The file's bytes; none when there is no file (a dangling link included); nullopt, with the
+// reason kept, when it cannot be read. Never more than kMaxStoreBytes are read.
+std::optional<Contents> readBytes(const QString& file) {
+    // Not held up by a named pipe, which is then refused.
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        return Contents{};
+    if (fd < 0)
+        return unreadable(file, systemReason(errno));
+    auto contents = readOpen(fd, file);
+    ::close(fd);
+    return contents;
+}
+
+IniDoc parse(Contents contents, const QString& section) {
+    if (contents.tooBig) {
+        IniDoc doc;
+        doc.section = section;
+        return doc;
+    }
+    return ParseIni(std::move(contents.bytes), section);
 }
 
 std::optional<IniDoc> readStore(const QString& path, const QString& section) {
     if (!folderUsable(path))
-        return std::nullopt;
+        return unreadable(QFileInfo(path).absolutePath(), systemReason(ENOTDIR));
     const QString target = finalTarget(path);
     if (target.isEmpty())
+        return unreadable(path, systemReason(ELOOP));
+    auto contents = readBytes(target);
+    if (!contents)
         return std::nullopt;
-    auto bytes = readBytes(target);
-    if (!bytes)
-        return std::nullopt;
-    return ParseIni(std::move(*bytes), section);
+    return parse(std::move(*contents), section);
 }
 
 // rename(2) that never replaces what is at to: a link moves as the link it is.
@@ -126,6 +186,8 @@ bool writeFully(int fd, const QByteArray& bytes) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
             return false;
         done += n;
@@ -144,16 +206,23 @@ bool writeWhole(const QString& target, const QByteArray& bytes) {
         temp = path + '.' + randomTail();
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            break;
     }
     if (fd < 0)
-        return false;
+        return failed(QFile::decodeName(temp), systemReason(errno));
     bool ok = ::fchmod(fd, 0600) == 0 && writeFully(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), path.constData()) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.constData(), path.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(temp.constData());
-        return false;
+        return failed(QFile::decodeName(temp), systemReason(error));
     }
     // The rename itself made durable; the new file is in place whatever this says.
     const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
@@ -163,6 +232,18 @@ bool writeWhole(const QString& target, const QByteArray& bytes) {
         ::close(dir);
     }
     return true;
+}
+
+QString lockReason(const QLockFile& lock) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("held by another copy for more than %1 seconds")
+            .arg(kLockWaitMs / 1000);
+    case QLockFile::PermissionError:
+        return systemReason(EACCES);
+    default:
+        return QStringLiteral("could not be written");
+    }
 }
 
 // What saves cut short leave beside the store (QSaveFile's "<store>.XXXXXX", earlier builds'
@@ -182,8 +263,8 @@ void removeOrphans(const QString& target, const QString& section) {
             continue;
         if (fi.ownerId() != ::getuid() || fi.isSymLink())
             continue;
-        const auto bytes = readBytes(fi.filePath());
-        if (!bytes || !ParseIni(*bytes, section).understood)
+        auto contents = readBytes(fi.filePath());
+        if (!contents || !parse(std::move(*contents), section).understood)
             continue;
         QFile::remove(fi.filePath());
     }
@@ -205,6 +286,7 @@ std::optional<QString> StoreRead(const QString& app, const QString& section, con
 
 std::optional<SettingValues> StoreReadAll(const QString& app, const QString& section,
                                           const QStringList& keys) {
+    lastError.clear();
     const auto doc = readStore(StorePath(app), section);
     if (!doc)
         return std::nullopt;
@@ -220,36 +302,41 @@ bool StoreWrite(const QString& app, const QString& section, const QString& key,
 }
 
 bool StoreWriteAll(const QString& app, const QString& section, const SettingValues& values) {
+    lastError.clear();
     const QString path = StorePath(app);
     const QString dir = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
-        return false;
+        return failed(dir, systemReason(errno));
     if (!QFileInfo(dir).isDir())
-        return false;
+        return failed(dir, systemReason(ENOTDIR));
     QFile::setPermissions(dir, kPrivateDir);
 
     // The lock of QSettings too, so earlier builds running at the same time wait their turn.
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(kLockStaleMs);
     if (!lock.tryLock(kLockWaitMs))
-        return false;
+        return failed(path + QStringLiteral(".lock"), lockReason(lock));
     QString target = finalTarget(path);
     if (target.isEmpty())
+        return failed(path, systemReason(ELOOP));
+    auto contents = readBytes(target);
+    if (!contents)
         return false;
-    auto bytes = readBytes(target);
-    if (!bytes)
-        return false;
-    IniDoc doc = ParseIni(std::move(*bytes), section);
+    IniDoc doc = parse(std::move(*contents), section);
     QString aside;
     if (!doc.understood) {
         // Not ours to rewrite: it goes aside whole (a link as the link), a new store in its place.
         aside = moveAside(path);
         if (aside.isEmpty())
-            return false;
+            return failed(path, systemReason(errno));
         target = path;
         doc = ParseIni(QByteArray(), section);
     }
-    if (!writeWhole(target, IniEdit(doc, section, values))) {
+    const QByteArray edited = IniEdit(doc, section, values);
+    // It could not be read back.
+    if (edited.size() > kMaxStoreBytes)
+        return failed(target, QStringLiteral("it would grow past %1 bytes").arg(kMaxStoreBytes));
+    if (!writeWhole(target, edited)) {
         if (!aside.isEmpty())
             renameNoReplace(aside, path);
         return false;
@@ -257,11 +344,16 @@ bool StoreWriteAll(const QString& app, const QString& section, const SettingValu
     removeOrphans(target, section);
     if (!aside.isEmpty())
         setAside = aside;
+    lastError.clear();
     return true;
 }
 
 QString TakeSetAsideStore() {
     return std::exchange(setAside, QString());
+}
+
+QString StoreError() {
+    return lastError;
 }
 
 } // namespace sq

@@ -60,8 +60,7 @@ QList<QByteArray> foreignLines(const QByteArray& bytes) {
     const QStringList owned = ownedKeys();
     QList<QByteArray> out;
     for (const IniLine& l : doc.lines) {
-        if (l.kind == IniLine::Entry && l.group == kSection + '/' &&
-            owned.contains(l.name.mid(kSection.size() + 1)))
+        if (owned.contains(doc.keyOf(l)))
             continue;
         out << bytes.mid(l.start, l.next - l.start);
     }
@@ -103,12 +102,17 @@ struct Hostile {
     std::function<void(const QString& store, const QString& dir)> check = {};
 };
 
-QByteArray bigStore() {
+// A store of exactly size bytes: its keys, then comments.
+QByteArray bigStore(qsizetype size) {
+    const QByteArray tail = "sqpathstr=/opt/snapquit\n";
     QByteArray b = "[Configuration]\nsqverstr=5100\n";
-    const QByteArray comment = "; " + QByteArray(1000, 'x') + '\n';
-    while (b.size() < 64 * 1024 * 1024)
-        b += comment;
-    return b + "sqpathstr=/opt/snapquit\n";
+    qsizetype left = size - b.size() - tail.size();
+    while (left > 0) {
+        const qsizetype line = std::min<qsizetype>(left, 1000);
+        b += line < 3 ? QByteArray(line, '\n') : "; " + QByteArray(line - 3, 'x') + '\n';
+        left -= line;
+    }
+    return b + tail;
 }
 
 const QByteArray kStore = "[Configuration]\nsqverstr=5100\nsqpathstr=/opt/snapquit\nsqpop0=Old\n";
@@ -158,7 +162,11 @@ std::vector<Hostile> hostileStores() {
         {"duplicate_keys", kStore + "sqpop0=Second\n[Configuration]\nsqpop0=Third\n",
          Outcome::Edited, "5100"},
         {"no_section", "theme=dark\n", Outcome::Edited},
-        {"size_64mb", bigStore(), Outcome::Edited, "5100"},
+        {"size_near_a_megabyte", bigStore((1 << 20) - 65536), Outcome::Edited, "5100"},
+        // A save that would take it past the limit: it could not be read back.
+        {"size_a_megabyte", bigStore(1 << 20), Outcome::Refused, "5100"},
+        {"size_above_a_megabyte", bigStore((1 << 20) + 1), Outcome::SetAside},
+        {"size_64mb", bigStore(64 << 20), Outcome::SetAside},
         {"notes_file", "Buy milk\nCall the garage about the brakes\n", Outcome::SetAside},
         {"symlink_to_store", "", Outcome::Edited, "5100",
          [](const QString& store, const QString& dir) {
@@ -285,6 +293,28 @@ TEST_P(HostileStore, StartSaveStartAgain) {
         EXPECT_EQ(StoreRead(kApp, kSection, "sqprompt"), QString("y"));
         EXPECT_EQ(StoreRead(kApp, kSection, "sqpop0"), saved().front().second);
     }
+}
+
+// A store far larger than memory (sparse, so it costs the disk nothing) is never read: it loads
+// as no settings, and the first save sets it aside whole and says so once.
+TEST(HugeStore, IsNotReadAndGoesAsideWholeAtTheFirstSave) {
+    QTemporaryDir dir;
+    test::ScopedEnv env{{"XDG_CONFIG_HOME", dir.filePath("config")}};
+    const QString store = StorePath(kApp);
+    test::WriteFile(store, kStore, 0600);
+    const qint64 size = qint64(40) << 30;
+    ASSERT_TRUE(QFile(store).resize(size));
+    TakeSetAsideStore();
+
+    const auto loaded = StoreReadAll(kApp, kSection, {"sqverstr", "sqpop0"});
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, (SettingValues{{"sqverstr", ""}, {"sqpop0", ""}}));
+
+    ASSERT_TRUE(StoreWriteAll(kApp, kSection, saved()));
+    EXPECT_EQ(TakeSetAsideStore(), store + ".damaged");
+    EXPECT_TRUE(TakeSetAsideStore().isEmpty()) << "told once";
+    EXPECT_EQ(QFileInfo(store + ".damaged").size(), size) << "kept whole";
+    EXPECT_EQ(StoreRead(kApp, kSection, "sqpop0"), saved().front().second);
 }
 
 // Every file of up to four pieces (line breaks of each kind, byte-order marks, comments, keys,

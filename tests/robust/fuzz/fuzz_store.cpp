@@ -55,8 +55,7 @@ QList<QByteArray> foreignLines(const QByteArray& bytes) {
     const sq::IniDoc doc = sq::ParseIni(bytes, kSection);
     QList<QByteArray> out;
     for (const sq::IniLine& l : doc.lines) {
-        if (l.kind == sq::IniLine::Entry && l.group == kSection + u'/' &&
-            ownedKeys().contains(l.name.mid(kSection.size() + 1)))
+        if (ownedKeys().contains(doc.keyOf(l)))
             continue;
         out << bytes.mid(l.start, l.next - l.start);
     }
