@@ -35,7 +35,7 @@ void firstRunOrUpgrade(const MarkerCase& m) {
         ReportError(QString::fromLatin1(m.code),
                     WithContact(QStringLiteral("Snapquit was unable to write to the system "
                                                "registry.  For more information, ")),
-                    QString::fromLatin1(m.tag), QStringLiteral("x"));
+                    QString::fromLatin1(m.tag), QStringLiteral("x"), platform().storeProblem());
         EndProgram();
     }
     TellSetAsideStore();

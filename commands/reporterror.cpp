@@ -31,10 +31,11 @@ QString HelpViewerNotStarted() {
 }
 
 void ReportError(const QString& code, const QString& message, const QString& tag,
-                 const QString& severity) {
+                 const QString& severity, const QString& detail) {
     platform().setBusy(false);
     showBox(QStringLiteral("An error has occurred. ") + message +
-                QStringLiteral(".  Press 'F1' now for help with Snapquit errors."),
+                QStringLiteral(".  Press 'F1' now for help with Snapquit errors.") +
+                (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail),
             MB::IconExclamation);
 
     const QString where = QStringLiteral(" occurred in module Snapquit:") + tag;

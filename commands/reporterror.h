@@ -6,9 +6,9 @@
 namespace sq {
 
 // severity "x" ends the program inside the call; "u" warns of instability; anything else
-// carries on.
+// carries on. detail (what failed and the system's reason) follows the message on its own.
 void ReportError(const QString& code, const QString& message, const QString& tag,
-                 const QString& severity);
+                 const QString& severity, const QString& detail = QString());
 
 // The message of the errors that end in "contact ": with the support address after it.
 QString WithContact(const QString& message);

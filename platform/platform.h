@@ -176,6 +176,9 @@ public:
     // Where the last save moved a store file it could not understand (kept whole, a new one
     // started in its place); "" when it moved none. Asking forgets it.
     virtual QString takeSetAsideStore() = 0;
+    // The file and the system's reason ("<file>: <reason>") of the last read or save of the
+    // store that failed; "" when the last one did not.
+    virtual QString storeProblem() = 0;
 
     // Modal message box; flags and answer as MB:: and Answer::. F1 and the Help button show
     // the help file at context without closing the box.

@@ -138,7 +138,7 @@ void GetSettings() {
             form3().hide();
         platform().setBusy(false);
         ReportError(QStringLiteral("410"), StoreMessage(), QStringLiteral("GetSettings"),
-                    QStringLiteral("x"));
+                    QStringLiteral("x"), platform().storeProblem());
         EndProgram();
     }
     c.loaded = true;

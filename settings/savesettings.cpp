@@ -1,6 +1,6 @@
 #include "app/forms.h"
-#include "app/program.h"
 #include "app/popupmenu.h"
+#include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
 #include "commands/reporterror.h"
@@ -119,7 +119,7 @@ bool SaveSettings() {
     if (!platform().saveSettings(kApp, kSection, values)) {
         platform().setBusy(false);
         ReportError(QStringLiteral("408"), StoreMessage(), QStringLiteral("SaveSettings[1]"),
-                    QStringLiteral("x"));
+                    QStringLiteral("x"), platform().storeProblem());
         EndProgram();
     }
     TellSetAsideStore();

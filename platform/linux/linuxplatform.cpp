@@ -114,6 +114,10 @@ QString LinuxPlatform::takeSetAsideStore() {
     return TakeSetAsideStore();
 }
 
+QString LinuxPlatform::storeProblem() {
+    return StoreError();
+}
+
 int LinuxPlatform::messageBox(const QString& text, int flags, const QString& title,
                               const QString& helpFile, int context) {
     std::function<void()> help;

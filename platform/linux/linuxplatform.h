@@ -45,6 +45,7 @@ public:
     bool saveSettings(const QString& app, const QString& section,
                       const SettingValues& values) override;
     QString takeSetAsideStore() override;
+    QString storeProblem() override;
     int messageBox(const QString& text, int flags, const QString& title, const QString& helpFile,
                    int context) override;
     std::optional<QString> openFile(const QString& title, const QString& filter, int flags,

@@ -9,8 +9,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sq {
 namespace {
@@ -187,6 +195,44 @@ TEST_F(StartUpTest, StoreUnreachableIsFatalError410) {
     EXPECT_EQ(boxes[1], "Error 410 occurred in module Snapquit:GetSettings.  Snapquit has "
                         "closed unexpectedly.");
     EXPECT_FALSE(p.iconShown);
+}
+
+// A store that is there and cannot be read: the box names it and says why, after its own text.
+TEST_F(StartUpTest, UnreadableStoreIsFatalError410NamingTheFileAndTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray&)> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QByteArray& f) { ASSERT_EQ(::mkfifo(f.constData(), 0600), 0); },
+         "not a regular file"},
+        {"folder", [](const QByteArray& f) { ASSERT_EQ(::mkdir(f.constData(), 0700), 0); },
+         QString::fromLocal8Bit(std::strerror(EISDIR))},
+        {"mode_000",
+         [](const QByteArray& f) {
+             ASSERT_EQ(::close(::open(f.constData(), O_CREAT | O_WRONLY, 0)), 0);
+         },
+         QString::fromLocal8Bit(std::strerror(EACCES))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reason == std::strerror(EACCES) && ::geteuid() == 0)
+            continue; // the superuser reads it
+        const QString store = p.configFolder() + "/Snapquit/Snapquit.conf";
+        QDir(p.configFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(p.configFolder() + "/Snapquit"));
+        c.make(QFile::encodeName(store));
+        p.calls.clear();
+        EXPECT_TRUE(startUp());
+        const QStringList boxes = p.boxTexts();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0], "An error has occurred. " + StoreMessage() +
+                                ".  Press 'F1' now for help with Snapquit errors.\n\n" + store +
+                                ": " + c.reason);
+        EXPECT_EQ(boxes[1], "Error 410 occurred in module Snapquit:GetSettings.  Snapquit has "
+                            "closed unexpectedly.");
+    }
 }
 
 TEST_F(StartUpTest, FirstRunOnAStoreThatRefusesWritesIsFatalError412) {

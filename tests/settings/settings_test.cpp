@@ -16,6 +16,9 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <cstring>
+
 namespace sq {
 namespace {
 
@@ -289,6 +292,23 @@ TEST_F(SettingsTest, StoreUnwritableOnSaveIsFatalError408) {
     EXPECT_EQ(p.boxTexts().value(1), "Error 408 occurred in module Snapquit:SaveSettings[1].  "
                                      "Snapquit has closed unexpectedly.");
     EXPECT_FALSE(p.iconShown);
+}
+
+// A save the system refuses: the box names what could not be written and says why.
+TEST_F(SettingsTest, StoreUnwritableOnSaveNamesTheFileAndTheReason) {
+    GetSettings();
+    ResetDefaults();
+    const QString folder = p.configFolder() + "/Snapquit";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(ends([] { SaveSettings(); }));
+    EXPECT_EQ(p.boxTexts().value(0), "An error has occurred. " + StoreMessage() +
+                                         ".  Press 'F1' now for help with Snapquit errors.\n\n" +
+                                         folder + ": " + std::strerror(ENOTDIR));
+    EXPECT_EQ(p.boxTexts().value(1), "Error 408 occurred in module Snapquit:SaveSettings[1].  "
+                                     "Snapquit has closed unexpectedly.");
 }
 
 TEST_F(SettingsTest, CustomColourWithoutAKnownPathShowsRedWithoutAnError) {

@@ -235,6 +235,10 @@ QString TestPlatform::takeSetAsideStore() {
     return TakeSetAsideStore();
 }
 
+QString TestPlatform::storeProblem() {
+    return refuseWrites ? QString() : StoreError();
+}
+
 int TestPlatform::messageBox(const QString& text, int flags, const QString& title,
                              const QString& helpFile, int context) {
     record("messageBox", {text, QString::number(flags), title, helpFile, QString::number(context)});
