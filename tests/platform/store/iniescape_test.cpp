@@ -170,6 +170,49 @@ TEST_F(IniAgainstQSettings, HandWrittenLinesReadAsQSettingsReadsThem) {
     }
 }
 
+// What the README promises of earlier builds: after a save, QSettings reads every key of the
+// file as this build does, unless a line above it runs on into the next for QSettings (a '\\'
+// at its end, or a '"' left open, outside a ';' comment; '#' is no comment to QSettings).
+TEST_F(IniAgainstQSettings, EarlierBuildsReadASavedFileTheSameUnlessALineRunsOn) {
+    struct Case {
+        const char* foreign; // lines between the section's head and its keys
+        bool same;
+    };
+    const Case cases[] = {
+        {"# my notes\n", true},
+        {"# a \"quoted\" note\n", true},
+        {"#key=x\n", true},
+        {"; it's \"open\n", true},
+        {"; ends in \\\n", true},
+        {"note=x ; it's \"open \\\n", true},
+        {"words without equals\n", true},
+        {"# it's \"open\n", false},
+        {"# ends in \\\n", false},
+        {"note=\"open\n", false},
+        {"note=ends in \\\n", false},
+        {"note=\"a\" \"b\n", false},
+    };
+    const SettingValues values = {{"sqpop0", "Log off"}, {"sqpop1", "a;b \"c\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        const QByteArray before = "[Configuration]\n" + QByteArray(c.foreign) + "sqpop0=old\n";
+        const QByteArray saved = IniEdit(ParseIni(before, kSection), kSection, values);
+        const QString path = freshPath();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+        f.close();
+        const QSettings earlier(path, QSettings::IniFormat);
+        const IniDoc ours = ParseIni(saved, kSection);
+        bool same = true;
+        for (const auto& [key, value] : values) {
+            EXPECT_EQ(IniRead(ours, kSection, key), value);
+            same = same && earlier.value(kSection + '/' + key).toString() == value;
+        }
+        EXPECT_EQ(same, c.same);
+    }
+}
+
 // The largest the process has been, in kB: a reservation counts even while its pages are
 // untouched.
 long peakKilobytes() {
