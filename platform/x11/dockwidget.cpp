@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -102,6 +103,15 @@ void DockWidget::showInTray() {
     show();
     // Now the tray may map it, and gives it room.
     SetXEmbedInfo(window_, true);
+    // A tray that paints its panel late (a loaded machine) showed nothing behind the window
+    // yet at the first read, and tells the window nothing when it paints: read it again a few
+    // times over the first seconds.
+    if (!translucent_)
+        for (int ms = 500; ms <= 16000; ms *= 2)
+            QTimer::singleShot(ms, this, [this] {
+                background_ = QImage();
+                update();
+            });
 }
 
 bool DockWidget::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

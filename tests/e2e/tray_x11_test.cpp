@@ -145,21 +145,33 @@ TEST_F(TrayX11, AddDocksAWindowNamedByTheTipAndPaintsTheIconToFillIt) {
 TEST_F(TrayX11, AroundThePictureShowsTheTraysBackground) {
     const auto w = AddDocked(Record(16, QStringLiteral("Disc"), Disc(Qt::blue)));
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return PixelOf(w->id, w->width / 2, w->height / 2) == Qt::blue; }, Deadline));
-    // trayer draws its panel in one colour: its border pixel, beside the icon's socket, is what
-    // lies behind the icon.
-    const uint32_t panel = Parent(Parent(w->id));
-    ASSERT_NE(panel, 0u);
-    const QColor trayColour = PixelOf(panel, 0, 0);
-    // The corners may be drawn a little after the picture.
-    const auto corners = [&] {
-        return std::pair(PixelOf(w->id, 0, 0), PixelOf(w->id, w->width - 1, w->height - 1));
+    // All of it read again at each look: under load the tray may still be sizing the icon's
+    // window, placing it or drawing its panel after the picture first shows. trayer draws its
+    // panel in one colour: its border pixel, beside the icon's socket, is what lies behind the
+    // icon.
+    struct Look {
+        QColor centre, tray, topLeft, bottomRight;
+        bool showsTray() const {
+            return centre == Qt::blue && tray.isValid() && topLeft == tray && bottomRight == tray;
+        }
     };
-    if (!QTest::qWaitFor([&] { return corners() == std::pair(trayColour, trayColour); }, Deadline))
-        ADD_FAILURE() << "the corners never showed the tray's background";
-    EXPECT_EQ(corners().first, trayColour);
-    EXPECT_EQ(corners().second, trayColour);
+    const auto look = [&] {
+        Look l;
+        const QImage icon = Shot(w->id);
+        const uint32_t panel = Parent(Parent(w->id));
+        if (icon.isNull() || panel == 0)
+            return l;
+        l.centre = icon.pixelColor(icon.width() / 2, icon.height() / 2);
+        l.tray = PixelOf(panel, 0, 0);
+        l.topLeft = icon.pixelColor(0, 0);
+        l.bottomRight = icon.pixelColor(icon.width() - 1, icon.height() - 1);
+        return l;
+    };
+    Look seen;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (seen = look()).showsTray(); }, Deadline))
+        << "the corners never showed the tray's background: tray " << qPrintable(seen.tray.name())
+        << ", corners " << qPrintable(seen.topLeft.name()) << " and "
+        << qPrintable(seen.bottomRight.name()) << ", centre " << qPrintable(seen.centre.name());
 }
 
 TEST_F(TrayX11, ATrayOfferingA32BitVisualGetsASeeThroughWindow) {
