@@ -109,7 +109,10 @@ snapquit_press() {
       return 1
     fi
     snapquit_focus "$win" || continue
-    xdotool key --window "$win" "$key" >/dev/null 2>&1 || true
+    # Typed as on the keyboard, into the window that has the focus: a key sent to the window
+    # itself (XSendEvent) is taken by Qt's focus window, and a box that opens at its press
+    # (the second of an error) took it too and closed unseen.
+    xdotool key "$key" >/dev/null 2>&1 || true
     xsession_wait 30 "$@" && return 0
   done
 }

@@ -29,7 +29,7 @@ XSESSION_ENV_DIR=${XSESSION_ENV_DIR:-}
 
 xsession_available() {
   local missing=() tool
-  for tool in Xvfb openbox trayer xwininfo xprop xdotool import /usr/bin/python3; do
+  for tool in Xvfb openbox trayer xwininfo xprop xdotool xset import /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -214,6 +214,10 @@ xsession_start() {
   fi
   export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
 
+  # A key held down repeats: under load the release of a typed key can come late enough that
+  # the server repeats it into the window that took the focus meanwhile. (A person at the
+  # virtual desktop of scripts/run keeps it.)
+  [ "${XSESSION_KEY_REPEAT:-off}" = on ] || xset r off
   openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1 </dev/null &
   XSESSION_WM_PID=$!
   if ! xsession_wait "$XSESSION_TIMEOUT" _xsession_wm_ready || ! _xsession_alive "$XSESSION_WM_PID"; then
