@@ -303,7 +303,8 @@ TEST(HugeStore, IsNotReadAndGoesAsideWholeAtTheFirstSave) {
     const QString store = StorePath(kApp);
     test::WriteFile(store, kStore, 0600);
     const qint64 size = qint64(40) << 30;
-    ASSERT_TRUE(QFile(store).resize(size));
+    if (!QFile(store).resize(size))
+        GTEST_SKIP() << "this file system holds no sparse file of 40 GB";
     TakeSetAsideStore();
 
     const auto loaded = StoreReadAll(kApp, kSection, {"sqverstr", "sqpop0"});
