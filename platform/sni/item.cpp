@@ -1,5 +1,7 @@
 #include "platform/sni/item.h"
 
+#include "platform/platform.h"
+#include "platform/sni/activation.h"
 #include "platform/sni/bus.h"
 #include "platform/sni/dbusmenu.h"
 #include "platform/sni/itemadaptor.h"
@@ -9,6 +11,7 @@
 #include <QDBusPendingReply>
 
 #include <cstdio>
+#include <utility>
 
 namespace sq::sni {
 
@@ -33,12 +36,22 @@ bool SamePixmaps(const IconPixmapList& a, const IconPixmapList& b) {
 }
 } // namespace
 
-Item::Item(std::function<void(uint32_t)> notify, const TrayMenu& menu, Clicks::Clock clock)
-    : notify_(std::move(notify)), clicks_(std::move(clock)), connectionName_(NextConnectionName()) {
+Item::Item(std::function<void(uint32_t)> notify, const TrayMenu& menu, HostKind host,
+           Clicks::Clock clock)
+    : notify_(std::move(notify)), clicks_(std::move(clock)), host_(host),
+      menuOffered_(menu.offered()), connectionName_(NextConnectionName()) {
     RegisterTypes();
-    if (menu.offered()) {
+    if (menuOffered_ || host_ == HostKind::GnomeShell) {
         adaptor_ = new MenuItemAdaptor(this);
-        menu_ = new DBusMenu(menu.menu, menu.run, this);
+        std::function<void(QAction*)> run = menu.run;
+        menu_ = new DBusMenu(
+            menuOffered_ ? menu.menu : nullptr,
+            [this, run](QAction* entry) {
+                const StartupTokenScope token(std::exchange(token_, {}));
+                if (run)
+                    run(entry);
+            },
+            this);
     } else {
         adaptor_ = new ItemAdaptor(this);
     }
@@ -133,9 +146,12 @@ void Item::setStatus(const QString& status) {
 }
 
 void Item::click(Button button) {
-    const uint32_t message = clicks_.click(button);
+    uint32_t message = clicks_.click(button);
     if (message == 0)
         return;
+    // The extension in GNOME Shell calls Activate only for a double click.
+    if (host_ == HostKind::GnomeShell && button == Button::Left)
+        message = WM::LButtonDblClk;
     // Queued: the host's call gets its answer first, whatever the click starts (a menu with a
     // loop of its own, a message box, the end of the program).
     // An item taken off the bus meanwhile tells nothing: its icon may be gone.
@@ -148,6 +164,7 @@ void Item::click(Button button) {
                 return;
             const QPointer<Item> self(this);
             telling_ = true;
+            const StartupTokenScope token(std::exchange(token_, {}));
             notify_(message);
             if (self)
                 telling_ = false;

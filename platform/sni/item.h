@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sni/clicks.h"
+#include "platform/sni/hostkind.h"
 #include "platform/sni/types.h"
 
 #include <QDBusConnection>
@@ -38,8 +39,10 @@ public:
     // notify gets the mouse message of each click, from the event loop after the host's call
     // has its answer; nothing for a click that comes while it runs, or faster than a person
     // clicks.
+    // A GNOME Shell host always gets a Menu (empty when none is offered): it shows no icon
+    // for an item without one.
     Item(std::function<void(uint32_t)> notify, const TrayMenu& menu,
-         Clicks::Clock clock = Clicks::SteadyMilliseconds);
+         HostKind host = HostKind::Other, Clicks::Clock clock = Clicks::SteadyMilliseconds);
     ~Item() override;
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
@@ -56,11 +59,15 @@ public:
 
     // The bus name hosts know the item by; empty before publish.
     QString service() const;
-    bool menuOffered() const { return menu_ != nullptr; }
+    // The popup menu is what hosts draw (not merely an empty Menu for GNOME Shell).
+    bool menuOffered() const { return menuOffered_; }
+    bool hasMenu() const { return menu_ != nullptr; }
     const IconPixmapList& pixmaps() const { return pixmaps_; }
     const QString& tip() const { return tip_; }
     const QString& status() const { return status_; }
     void click(Button button);
+    // The host's token for what the next click or menu entry opens or starts.
+    void provideToken(const QString& token) { token_ = token; }
 
 private:
     void registerWithWatcher();
@@ -68,6 +75,9 @@ private:
     std::function<void(uint32_t)> notify_;
     bool telling_ = false; // notify_ is running: what it opened is still open
     Clicks clicks_;
+    HostKind host_;
+    bool menuOffered_ = false;
+    QString token_;
     QString connectionName_;
     bool connected_ = false;
     ItemAdaptor* adaptor_ = nullptr;

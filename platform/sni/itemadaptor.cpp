@@ -31,6 +31,14 @@ void ItemAdaptor::ContextMenu(int, int) {
     item_->click(Button::Right);
 }
 
+void ItemAdaptor::ProvideXdgActivationToken(const QString& token) {
+    item_->provideToken(token);
+}
+
+void ItemAdaptor::XAyatanaSecondaryActivate(uint) {
+    item_->click(Button::Middle);
+}
+
 // The icon has no use for the wheel.
 void ItemAdaptor::Scroll(int, const QString&) {}
 

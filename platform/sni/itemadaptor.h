@@ -49,6 +49,9 @@ public slots:
     void SecondaryActivate(int x, int y);
     void ContextMenu(int x, int y);
     void Scroll(int delta, const QString& orientation);
+    void ProvideXdgActivationToken(const QString& token);
+    // The Ayatana name of the middle click (GNOME Shell's extension tries it first).
+    void XAyatanaSecondaryActivate(uint timestamp);
 
 signals:
     void NewTitle();

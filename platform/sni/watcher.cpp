@@ -21,10 +21,11 @@ WatcherFollower::WatcherFollower(std::function<void(bool)> onChange)
                                        QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                ++asked_;
                 if (!oldOwner.isEmpty())
                     become(State::Absent);
                 if (!newOwner.isEmpty())
-                    become(State::Present);
+                    identify();
             });
     // From any sender: the watcher's owner may change before Qt has followed it.
     bus.connect(QString(), kWatcherPath, kWatcherInterface,
@@ -34,13 +35,39 @@ WatcherFollower::WatcherFollower(std::function<void(bool)> onChange)
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     ask.setArguments({kWatcherService});
+    const int asked = asked_;
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<bool> reply = *w;
-        if (state_ == State::Unknown)
-            become(!reply.isError() && reply.value() ? State::Present : State::Absent);
-    });
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, asked](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<bool> reply = *w;
+                if (asked != asked_ || state_ != State::Unknown)
+                    return;
+                if (!reply.isError() && reply.value())
+                    identify();
+                else
+                    become(State::Absent);
+            });
+}
+
+void WatcherFollower::identify() {
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    ask.setArguments({kWatcherService});
+    const int asked = ++asked_;
+    auto* pending = new QDBusPendingCallWatcher(SessionBus().asyncCall(ask), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, asked](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (asked != asked_)
+                    return;
+                // A watcher that cannot be told apart is served as any other.
+                const QDBusPendingReply<uint> reply = *w;
+                host_ = reply.isError() ? HostKind::Other
+                                        : HostKindOfProcess(ProcessName(reply.value()));
+                become(State::Present);
+            });
 }
 
 WatcherFollower::~WatcherFollower() = default;

@@ -2,6 +2,8 @@
 // starts, stops or is replaced (a panel restarting). Never waits on the bus.
 #pragma once
 
+#include "platform/sni/hostkind.h"
+
 #include <QObject>
 
 #include <functional>
@@ -25,16 +27,22 @@ public:
 
     // Unknown until the bus answered the first question.
     State state() const { return state_; }
+    // Who serves the watcher, once it is present (asked before it is told as present).
+    HostKind host() const { return host_; }
 
 private slots:
     void hostRegistered();
 
 private:
     void become(State state);
+    // Asks which process owns the watcher, then tells it present.
+    void identify();
 
     std::function<void(bool)> onChange_;
     QDBusServiceWatcher* watcher_ = nullptr;
     State state_ = State::Unknown;
+    HostKind host_ = HostKind::Other;
+    int asked_ = 0; // a newer question makes older answers void
 };
 
 } // namespace sq::sni

@@ -2,6 +2,7 @@
 
 #include "platform/sni/watcher.h"
 #include "platform/x11/trayicon.h"
+#include "platform/x11/trayproxy.h"
 #include "platform/x11/xembed.h"
 
 #include <QApplication>
@@ -24,10 +25,13 @@ public:
     TrayHost() {
         if (HaveX11()) {
             watcher_ = std::make_unique<TrayWatcher>([this](uint32_t owner) { followTray(owner); });
-            where_.owner = watcher_->owner();
+            trayOwner_ = watcher_->owner();
+            trayIsProxy_ = TrayIsProxy(trayOwner_);
         }
         sni_ = std::make_unique<sni::WatcherFollower>([this](bool present) { followSni(present); });
         where_.sni = sni_->state() == sni::WatcherFollower::State::Present;
+        where_.host = sni_->host();
+        where_.owner = dockingOwner();
     }
 
     bool add(const NotifyIconData& nid) {
@@ -80,18 +84,34 @@ public:
     }
 
 private:
+    // The tray to dock in: none where it is a proxy turning icons into items (those are ours
+    // to show), or Xwayland's bridge while a watcher runs (its menus land far from the icon).
+    uint32_t dockingOwner() const {
+        if (!trayOwner_ || trayIsProxy_ || (where_.sni && OnXwayland()))
+            return 0;
+        return trayOwner_;
+    }
+
     // A new manager took the tray, or the one we were docked in went away.
     void followTray(uint32_t owner) {
-        if (owner == where_.owner)
+        if (owner == trayOwner_)
             return;
-        where_.owner = owner;
+        trayOwner_ = owner;
+        trayIsProxy_ = TrayIsProxy(owner);
+        const uint32_t docking = dockingOwner();
+        if (docking == where_.owner)
+            return;
+        where_.owner = docking;
         placeAll();
     }
 
     void followSni(bool present) {
+        const uint32_t before = where_.owner;
         where_.sni = present;
+        where_.host = sni_->host();
+        where_.owner = dockingOwner();
         // Docked icons stay where they are; the others go to the new watcher, or wait.
-        if (!where_.owner)
+        if (!where_.owner || where_.owner != before)
             placeAll();
     }
 
@@ -114,6 +134,8 @@ private:
     std::map<IconKey, std::unique_ptr<TrayIcon>> icons_;
     std::unique_ptr<TrayWatcher> watcher_;
     std::unique_ptr<sni::WatcherFollower> sni_;
+    uint32_t trayOwner_ = 0; // of the XEmbed selection, whatever it is
+    bool trayIsProxy_ = false;
     TrayPlace where_;
     sni::TrayMenu menu_;
     QString status_;

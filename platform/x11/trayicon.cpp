@@ -54,6 +54,7 @@ bool TrayIcon::place(const TrayPlace& where, const sni::TrayMenu& menu) {
         dock_->dock(where.owner);
         return true;
     }
+    host_ = where.host;
     return where.sni && showItem(menu);
 }
 
@@ -73,7 +74,7 @@ bool TrayIcon::showItem(const sni::TrayMenu& menu) {
             const NotifyTarget target = target_;
             Notify(target, mouseMessage);
         },
-        menu);
+        menu, host_);
     itemMenu_ = menu;
     item_->setIcon(icon_);
     item_->setTip(tip_);

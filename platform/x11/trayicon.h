@@ -17,8 +17,9 @@ namespace sq::x11 {
 
 // Where an icon can be shown right now.
 struct TrayPlace {
-    uint32_t owner = 0; // the XEmbed tray manager; 0: none
+    uint32_t owner = 0; // the XEmbed tray manager to dock in; 0: none worth docking in
     bool sni = false;   // a StatusNotifierWatcher runs
+    sni::HostKind host = sni::HostKind::Other; // who serves it
 };
 
 class TrayIcon {
@@ -43,6 +44,7 @@ public:
 private:
     void take(const NotifyIconData& nid);
     bool showItem(const sni::TrayMenu& menu);
+    sni::HostKind host_ = sni::HostKind::Other; // of the watcher item_ was made for
     void withdraw();
 
     NotifyTarget target_;

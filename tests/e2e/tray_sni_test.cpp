@@ -264,7 +264,8 @@ TEST_F(TraySni, TwoActivateCallsWithinTheIntervalAreTheLeftDoubleClick) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
     int64_t now = 5000;
     std::vector<uint32_t> got;
-    sni::Item item([&](uint32_t m) { got.push_back(m); }, {}, [&] { return now; });
+    sni::Item item([&](uint32_t m) { got.push_back(m); }, {}, sni::HostKind::Other,
+                   [&] { return now; });
     ASSERT_TRUE(item.publish());
     const QString service = item.service();
     const struct {

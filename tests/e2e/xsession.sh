@@ -2,6 +2,7 @@
 # XEmbed tray trayer. Source it, then:
 #   xsession_available        all the tools are installed (prints what is missing)
 #   xsession_start            starts the session and exports DISPLAY; waits for the tray
+#   xsession_start_display    Xvfb alone (no window manager, no tray); exports DISPLAY
 #   xsession_stop             ends what xsession_start started (safe to call twice, or after a
 #                             failed start) and removes the xsession_private_env folder
 #   xsession_private_env      a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and no session
@@ -199,8 +200,8 @@ xsession_stop_tray() {
   xsession_wait "$XSESSION_TIMEOUT" _xsession_tray_free
 }
 
-xsession_start() {
-  xsession_available || return 1
+# Xvfb alone, for a desktop that brings its own window manager; exports DISPLAY.
+xsession_start_display() {
   XSESSION_SAVED_DISPLAY=${DISPLAY-}
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
   Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset \
@@ -213,6 +214,11 @@ xsession_start() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+}
+
+xsession_start() {
+  xsession_available || return 1
+  xsession_start_display || return 1
 
   # A key held down repeats: under load the release of a typed key can come late enough that
   # the server repeats it into the window that took the focus meanwhile. (A person at the
