@@ -8,8 +8,7 @@
 #                             its XEmbed tray
 #   gnome_start_wayland       Xvfb and gnome-shell --nested --wayland --no-x11 in a window
 #                             filling it; exports WAYLAND_DISPLAY; waits for the watcher
-#   gnome_top_bar_icon        "X Y" on the screen of the middle of a new icon in the top bar
-#                             (one not there when the shell started), empty if none
+#   gnome_top_bar_icon        "X Y" on the screen of our icon in the top bar, empty if none
 #   gnome_stop                ends what was started here (safe to call twice)
 
 GNOME_SHELL_PID=
@@ -19,7 +18,7 @@ GNOME_EXTENSION=ubuntu-appindicators@ubuntu.com
 
 gnome_available() {
   local missing=() tool
-  for tool in gnome-shell gsettings dbus-daemon dbus-send compare convert; do
+  for tool in gnome-shell gsettings dbus-daemon dbus-send convert; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   [ -d "/usr/share/gnome-shell/extensions/$GNOME_EXTENSION" ] ||
@@ -110,8 +109,15 @@ _gnome_run() {
     tail -n 40 "$SNI_DIR/gnome-shell.log" >&2
     return 1
   fi
-  # The top bar as it is before any icon of ours: the icon is what differs from it later.
-  xsession_wait 60 eval 'import -window root -crop 480x30+800+0 "$SNI_DIR/bar-before.png" 2>/dev/null'
+  # Drawn at last: the shell paints its first frames black.
+  xsession_wait 60 _gnome_bar_drawn || { echo "gnome: the top bar was never drawn" >&2; return 1; }
+}
+
+# The right part of the top bar, beside the system menu, where the extension puts icons.
+_gnome_bar_shot() { import -window root -crop 480x30+800+0 +repage "$1" 2>/dev/null; }
+_gnome_bar_drawn() {
+  _gnome_bar_shot "$SNI_DIR/bar-drawn.png" &&
+    [ "$(convert "$SNI_DIR/bar-drawn.png" -format '%[fx:maxima>0.5]' info: 2>/dev/null)" = 1 ]
 }
 
 gnome_start_x11() {
@@ -133,14 +139,8 @@ gnome_start_wayland() {
 }
 
 gnome_top_bar_icon() {
-  import -window root -crop 480x30+800+0 "$SNI_DIR/bar-now.png" 2>/dev/null || return 0
-  compare -fuzz 10% "$SNI_DIR/bar-before.png" "$SNI_DIR/bar-now.png" -compose src \
-    -highlight-color white -lowlight-color black "$SNI_DIR/bar-diff.png" 2>/dev/null
-  local geometry w h x y
-  geometry=$(convert "$SNI_DIR/bar-diff.png" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 0
-  read -r w h x y <<<"$geometry"
-  [ "$w" -ge 8 ] && [ "$h" -ge 8 ] || return 0
-  echo "$((800 + ${x#+} + w / 2)) $((${y#+} + h / 2))"
+  _gnome_bar_shot "$SNI_DIR/bar-now.png" || return 0
+  sni_red_spot "$SNI_DIR/bar-now.png" 800 0
 }
 
 gnome_stop() {

@@ -9,8 +9,7 @@
 #   plasma_start_proxy, plasma_stop_proxy
 #                             xembedsniproxy again; ends it and waits until the selection is free
 #   plasma_kded_pid           the process owning the watcher name, empty if none
-#   plasma_panel_icon         "X Y" on the screen of the middle of a new icon in the panel (one
-#                             not there when the session started), empty if none
+#   plasma_panel_icon         "X Y" on the screen of our icon in the panel, empty if none
 #   plasma_stop               ends what was started here (safe to call twice)
 
 PLASMA_KWIN_PID=
@@ -22,7 +21,7 @@ PLASMA_KAMD=
 plasma_available() {
   local missing=() tool dir
   for tool in plasmashell kwin_x11 kded5 xembedsniproxy dbus-update-activation-environment \
-    dbus-daemon dbus-send compare convert; do
+    dbus-daemon dbus-send convert; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   for dir in /usr/lib/*/libexec; do
@@ -87,7 +86,12 @@ plasma_start() {
   plasmashell --no-respawn >>"$SNI_DIR/plasmashell.log" 2>&1 </dev/null &
   PLASMA_SHELL_PID=$!
   _plasma_started "$PLASMA_SHELL_PID" _plasma_shell_up plasmashell || return 1
-  xsession_wait 60 eval '_plasma_panel_shot "$SNI_DIR/panel-before.png"'
+  xsession_wait 60 _plasma_panel_drawn || { echo "plasma: the panel was never drawn" >&2; return 1; }
+}
+
+_plasma_panel_drawn() {
+  _plasma_panel_shot "$SNI_DIR/panel-drawn.png" &&
+    [ "$(convert "$SNI_DIR/panel-drawn.png" -format '%[fx:maxima>0.5]' info: 2>/dev/null)" = 1 ]
 }
 
 plasma_kded_pid() {
@@ -97,17 +101,11 @@ plasma_kded_pid() {
 }
 
 # The bottom panel's right half, where the system tray sits.
-_plasma_panel_shot() { import -window root -crop 640x40+640+760 "$1" 2>/dev/null; }
+_plasma_panel_shot() { import -window root -crop 640x40+640+760 +repage "$1" 2>/dev/null; }
 
 plasma_panel_icon() {
   _plasma_panel_shot "$SNI_DIR/panel-now.png" || return 0
-  compare -fuzz 10% "$SNI_DIR/panel-before.png" "$SNI_DIR/panel-now.png" -compose src \
-    -highlight-color white -lowlight-color black "$SNI_DIR/panel-diff.png" 2>/dev/null
-  local geometry w h x y
-  geometry=$(convert "$SNI_DIR/panel-diff.png" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 0
-  read -r w h x y <<<"$geometry"
-  [ "$w" -ge 8 ] && [ "$h" -ge 8 ] || return 0
-  echo "$((640 + ${x#+} + w / 2)) $((760 + ${y#+} + h / 2))"
+  sni_red_spot "$SNI_DIR/panel-now.png" 640 760
 }
 
 plasma_stop() {

@@ -11,6 +11,8 @@
 #                             tray (not a top-level window), empty if none
 #   sni_items                 the watcher's registered items, one a line
 #   sni_lxqt_icon             "X Y" of the middle of the one icon on lxqt-panel, empty if none
+#   sni_red_spot PNG X Y      "X Y" on the screen of the program's icon in PNG, a picture taken
+#                             at X, Y; empty if none
 #   sni_stop                  ends what was started here (safe to call twice)
 
 SNI_BUS_PID=
@@ -171,6 +173,18 @@ sni_lxqt_icon() {
   left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
   top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
   echo "$((left + ${x#+} + w / 2)) $((top + ${y#+} + h / 2))"
+}
+
+# The program's icon in a picture of a panel: the middle of its red mark (no panel draws red),
+# as "X Y" on the screen given the picture's place there ($2, $3); empty if none.
+sni_red_spot() {
+  local geometry w h x y
+  geometry=$(convert "$1" -fx 'r>0.55 && g<0.35 && b<0.35 ? 1 : 0' -trim \
+    -format '%w %h %X %Y' info: 2>/dev/null) || return 0
+  read -r w h x y <<<"$geometry"
+  # Nothing red trims to a single pixel.
+  [ "$w" -ge 3 ] && [ "$h" -ge 3 ] || return 0
+  echo "$(($2 + ${x#+} + w / 2)) $(($3 + ${y#+} + h / 2))"
 }
 
 sni_stop() {
