@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // What the desktop names the program by: the X11 class, the accessibility tree.
     QApplication::setApplicationName(QStringLiteral("Snapquit"));
+    // The Wayland app id: the desktop entry GNOME takes the name in its top bar from.
+    QGuiApplication::setDesktopFileName(QStringLiteral("snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
 

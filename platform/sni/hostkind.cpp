@@ -5,7 +5,11 @@
 namespace sq::sni {
 
 HostKind HostKindOfProcess(const QString& name) {
-    return name == QLatin1String("gnome-shell") ? HostKind::GnomeShell : HostKind::Other;
+    if (name == QLatin1String("gnome-shell"))
+        return HostKind::GnomeShell;
+    if (name == QLatin1String("kded5") || name == QLatin1String("plasmashell"))
+        return HostKind::Plasma;
+    return HostKind::Other;
 }
 
 QString ProcessName(uint32_t pid) {

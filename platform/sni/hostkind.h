@@ -13,6 +13,8 @@ enum class HostKind {
     // One Activate per double click, its own menu on a single click and on the right click
     // (never ContextMenu), and no icon at all for an item without a Menu.
     GnomeShell,
+    // kded5's watcher: Plasma re-reads every property on each change signal.
+    Plasma,
 };
 
 // From the process name (/proc/PID/comm) of the watcher's owner.

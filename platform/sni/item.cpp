@@ -41,6 +41,8 @@ Item::Item(std::function<void(uint32_t)> notify, const TrayMenu& menu, HostKind 
     : notify_(std::move(notify)), clicks_(std::move(clock)), host_(host),
       menuOffered_(menu.offered()), connectionName_(NextConnectionName()) {
     RegisterTypes();
+    if (host_ != HostKind::Other)
+        files_ = std::make_unique<IconFiles>();
     if (menuOffered_ || host_ == HostKind::GnomeShell) {
         adaptor_ = new MenuItemAdaptor(this);
         std::function<void(QAction*)> run = menu.run;
@@ -128,6 +130,8 @@ void Item::setIcon(const QIcon& icon) {
     if (SamePixmaps(pixmaps, pixmaps_))
         return;
     pixmaps_ = std::move(pixmaps);
+    if (files_)
+        iconName_ = files_->nameOf(pixmaps_);
     emit adaptor_->NewIcon();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/sni/clicks.h"
 #include "platform/sni/hostkind.h"
+#include "platform/sni/iconfiles.h"
 #include "platform/sni/types.h"
 
 #include <QDBusConnection>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 
@@ -63,6 +65,10 @@ public:
     bool menuOffered() const { return menuOffered_; }
     bool hasMenu() const { return menu_ != nullptr; }
     const IconPixmapList& pixmaps() const { return pixmaps_; }
+    // Where the pictures are offered by name (GNOME Shell, Plasma): the name and its folder;
+    // the pictures themselves are then not offered. Empty: offered as pictures.
+    const QString& iconName() const { return iconName_; }
+    QString iconThemePath() const { return files_ ? files_->themePath() : QString(); }
     const QString& tip() const { return tip_; }
     const QString& status() const { return status_; }
     void click(Button button);
@@ -83,6 +89,8 @@ private:
     ItemAdaptor* adaptor_ = nullptr;
     DBusMenu* menu_ = nullptr;
     IconPixmapList pixmaps_;
+    std::unique_ptr<IconFiles> files_;
+    QString iconName_;
     QString tip_;
     QString status_;
 };

@@ -8,8 +8,17 @@ ItemAdaptor::ItemAdaptor(Item* item) : QDBusAbstractAdaptor(item), item_(item) {
     setAutoRelaySignals(false);
 }
 
+// Offered by name, the pictures are not sent again: a name is enough for the host.
 IconPixmapList ItemAdaptor::iconPixmap() const {
-    return item_->pixmaps();
+    return item_->iconName().isEmpty() ? item_->pixmaps() : IconPixmapList();
+}
+
+QString ItemAdaptor::iconName() const {
+    return item_->iconName();
+}
+
+QString ItemAdaptor::iconThemePath() const {
+    return item_->iconName().isEmpty() ? QString() : item_->iconThemePath();
 }
 
 ToolTip ItemAdaptor::toolTip() const {

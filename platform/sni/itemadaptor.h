@@ -19,8 +19,8 @@ class ItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
-    Q_PROPERTY(QString IconThemePath READ noName)
-    Q_PROPERTY(QString IconName READ noName)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
+    Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(sq::sni::IconPixmapList IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ noName)
     Q_PROPERTY(sq::sni::IconPixmapList OverlayIconPixmap READ noPixmap)
@@ -40,6 +40,8 @@ public:
     QString noName() const { return {}; }
     IconPixmapList noPixmap() const { return {}; }
     IconPixmapList iconPixmap() const;
+    QString iconName() const;
+    QString iconThemePath() const;
     ToolTip toolTip() const;
     // Hosts then send Activate for a left click, and the popup menu is the right click's.
     bool itemIsMenu() const { return false; }

@@ -69,6 +69,7 @@ plasma_stop_proxy() {
 }
 
 plasma_start() {
+  [ -n "$PLASMA_KAMD" ] || plasma_available || return 1
   xsession_start_display || return 1
   sni_start_bus || return 1
   export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma

@@ -6,14 +6,18 @@
 #include "tests/e2e/tray_sni_fixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 
 namespace sq::test {
 namespace {
 
-TEST(SniHost, OnlyGnomeShellIsToldApart) {
+TEST(SniHost, GnomeShellAndPlasmaAreToldApart) {
     EXPECT_EQ(sni::HostKindOfProcess(QStringLiteral("gnome-shell")), sni::HostKind::GnomeShell);
-    for (const char* other : {"kded5", "plasmashell", "lxqt-panel", "waybar", "", "gnome-shel"})
+    EXPECT_EQ(sni::HostKindOfProcess(QStringLiteral("kded5")), sni::HostKind::Plasma);
+    EXPECT_EQ(sni::HostKindOfProcess(QStringLiteral("plasmashell")), sni::HostKind::Plasma);
+    for (const char* other : {"lxqt-panel", "waybar", "xfce4-panel", "", "gnome-shel"})
         EXPECT_EQ(sni::HostKindOfProcess(QString::fromLatin1(other)), sni::HostKind::Other)
             << other;
     EXPECT_EQ(sni::ProcessName(0), QString());
@@ -113,6 +117,48 @@ TEST_F(TraySni, TheActivationTokenServesTheNextClickOnly) {
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
     EXPECT_EQ(qgetenv("DESKTOP_STARTUP_ID"), "from-the-launcher");
     qunsetenv("DESKTOP_STARTUP_ID");
+}
+
+// GNOME Shell and Plasma get the pictures by name from a folder of ours, each written once, so a
+// blink sends them a name; other hosts get the pictures themselves.
+TEST_F(TraySni, PicturesAreOfferedByNameToGnomeShellAndPlasmaOnly) {
+    ASSERT_TRUE(watcher_.start());
+    for (const sni::HostKind host :
+         {sni::HostKind::GnomeShell, sni::HostKind::Plasma, sni::HostKind::Other}) {
+        const bool named = host != sni::HostKind::Other;
+        sni::Item item([](uint32_t) {}, {}, host);
+        ASSERT_TRUE(item.publish());
+        const QString service = item.service();
+        const auto name = [&] {
+            return GetProperty(service, sni::Item::kItemPath, kItemInterface, "IconName")
+                .toString();
+        };
+        const auto pictures = [&] {
+            return qdbus_cast<sni::IconPixmapList>(
+                       GetProperty(service, sni::Item::kItemPath, kItemInterface, "IconPixmap")
+                           .value<QDBusArgument>())
+                .size();
+        };
+        item.setIcon(Solid(Qt::red));
+        const QString red = name();
+        EXPECT_EQ(red.isEmpty(), !named);
+        EXPECT_EQ(pictures() == 0, named);
+        if (!named)
+            continue;
+        const QDir theme(
+            GetProperty(service, sni::Item::kItemPath, kItemInterface, "IconThemePath").toString());
+        ASSERT_TRUE(theme.exists());
+        EXPECT_EQ(theme.dirName(), QStringLiteral("icons"));
+        EXPECT_TRUE(QImage(theme.filePath(red + QStringLiteral(".png"))).pixelColor(8, 8) ==
+                    QColor(Qt::red));
+        item.setIcon(Solid(Qt::blue));
+        const QString blue = name();
+        EXPECT_NE(blue, red);
+        const QStringList written = theme.entryList(QDir::Files);
+        item.setIcon(Solid(Qt::red));
+        EXPECT_EQ(name(), red);
+        EXPECT_EQ(theme.entryList(QDir::Files), written) << "a picture written twice";
+    }
 }
 
 } // namespace
