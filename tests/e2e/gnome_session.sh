@@ -102,7 +102,8 @@ _gnome_prepare() {
 _gnome_run() {
   local ready=$1
   shift
-  gnome-shell "$@" >>"$SNI_DIR/gnome-shell.log" 2>&1 </dev/null &
+  # GNOME Shell 43 may crash as it ends on SIGTERM: no core file for that.
+  (ulimit -c 0 && exec gnome-shell "$@") >>"$SNI_DIR/gnome-shell.log" 2>&1 </dev/null &
   GNOME_SHELL_PID=$!
   if ! xsession_wait 120 "$ready" || ! kill -0 "$GNOME_SHELL_PID" 2>/dev/null; then
     echo "gnome: gnome-shell did not start with the extension" >&2
