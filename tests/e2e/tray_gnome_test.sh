@@ -34,11 +34,15 @@ cleanup() {
 }
 trap cleanup EXIT
 xsession_private_env
+# A shell that cannot start here at all skips the test, in one line.
+why=$XSESSION_ENV_DIR/start.err
 if [ "$mode" = wayland ]; then
-  gnome_start_wayland || { echo "SKIP: GNOME Shell does not start nested on Wayland here" >&2; exit 77; }
+  gnome_start_wayland 2>"$why" ||
+    { echo "SKIP: GNOME Shell does not start nested on Wayland here: $(head -n1 "$why")" >&2; exit 77; }
   export QT_QPA_PLATFORM=wayland
 else
-  gnome_start_x11 || { echo "SKIP: GNOME Shell does not start on X11 here" >&2; exit 77; }
+  gnome_start_x11 2>"$why" ||
+    { echo "SKIP: GNOME Shell does not start on X11 here: $(head -n1 "$why")" >&2; exit 77; }
 fi
 snapquit_program_folder
 

@@ -34,7 +34,9 @@ cleanup() {
 }
 trap cleanup EXIT
 xsession_private_env
-plasma_start || { echo "SKIP: KDE Plasma does not start here" >&2; exit 77; }
+# A shell that cannot start here at all skips the test, in one line.
+why=$XSESSION_ENV_DIR/start.err
+plasma_start 2>"$why" || { echo "SKIP: KDE Plasma does not start here: $(head -n1 "$why")" >&2; exit 77; }
 snapquit_program_folder
 
 run() {
