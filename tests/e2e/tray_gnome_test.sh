@@ -48,7 +48,7 @@ snapquit_program_folder
 
 run() {
   rm -f "$folder/sq5dll.args"
-  "$folder/snapquit" "$@" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
+  "$folder/snapquit" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
   SNAPQUIT_PID=$!
 }
 ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
@@ -91,7 +91,7 @@ point_at_icon() {
   local spot=
   xsession_wait 30 eval 'spot=$(gnome_top_bar_icon); [ -n "$spot" ]' ||
     snapquit_fail "no icon in the top bar to point at"
-  xdotool mousemove ${spot% *} ${spot#* }
+  xdotool mousemove "${spot% *}" "${spot#* }"
 }
 expect_end() {
   xsession_wait 30 ended || snapquit_fail "$1: still running"

@@ -41,7 +41,7 @@ snapquit_program_folder
 
 run() {
   rm -f "$folder/sq5dll.args"
-  "$folder/snapquit" "$@" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
+  "$folder/snapquit" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
   SNAPQUIT_PID=$!
 }
 ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
@@ -76,7 +76,7 @@ point_at_icon() {
   local spot=
   xsession_wait 30 eval 'spot=$(plasma_panel_icon); [ -n "$spot" ]' ||
     snapquit_fail "no icon in the panel to point at"
-  xdotool mousemove ${spot% *} ${spot#* }
+  xdotool mousemove "${spot% *}" "${spot#* }"
 }
 expect_end() {
   xsession_wait 30 ended || snapquit_fail "$1: still running"
@@ -105,7 +105,7 @@ xsession_wait 60 ours_alone || snapquit_fail "menu: not one item of the program'
 before=$(plasma_menus)
 point_at_icon
 xdotool click 3
-xsession_wait 30 eval '[ "$(plasma_menus)" -gt "$before" ]' || snapquit_fail "menu: no menu appeared"
+xsession_wait 30 eval '[ "$(plasma_menus)" -gt '"$before"' ]' || snapquit_fail "menu: no menu appeared"
 xsession_screenshot "$artifacts/e2e_plasma_menu.png"
 xdotool key --delay 80 Down Down Down Down Return
 expect_end "menu Close"
