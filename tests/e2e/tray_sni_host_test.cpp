@@ -26,7 +26,7 @@ TEST(SniHost, GnomeShellAndPlasmaAreToldApart) {
 }
 
 // Each row: the host, whether a popup menu is offered, whether the item has a Menu, and the
-// messages of Activate, Activate, XAyatanaSecondaryActivate.
+// messages of Activate, Activate, XAyatanaSecondaryActivate, each a second after the last.
 TEST_F(TraySni, GnomeShellGetsAMenuAlwaysAndItsActivateIsTheDoubleClick) {
     ASSERT_TRUE(watcher_.start());
     QMenu menu;
@@ -52,12 +52,12 @@ TEST_F(TraySni, GnomeShellGetsAMenuAlwaysAndItsActivateIsTheDoubleClick) {
          sni::HostKind::Other,
          true,
          true,
-         {WM::LButtonUp, WM::LButtonDblClk, WM::MButtonUp}},
+         {WM::LButtonUp, WM::LButtonUp, WM::MButtonUp}},
         {"other, other binding",
          sni::HostKind::Other,
          false,
          false,
-         {WM::LButtonUp, WM::LButtonDblClk, WM::MButtonUp}},
+         {WM::LButtonUp, WM::LButtonUp, WM::MButtonUp}},
     };
     for (const auto& c : cases) {
         std::vector<uint32_t> got;
@@ -66,7 +66,10 @@ TEST_F(TraySni, GnomeShellGetsAMenuAlwaysAndItsActivateIsTheDoubleClick) {
             trayMenu.menu = &menu;
             trayMenu.run = [](QAction*) {};
         }
-        sni::Item item([&](uint32_t m) { got.push_back(m); }, trayMenu, c.host);
+        // A second apart: each call is a click of its own, never the second of a pair.
+        int64_t now = 0;
+        sni::Item item([&](uint32_t m) { got.push_back(m); }, trayMenu, c.host,
+                       [&] { return now += 1000; });
         ASSERT_TRUE(item.publish()) << c.name;
         const QString service = item.service();
         QString error;
@@ -96,11 +99,12 @@ TEST_F(TraySni, TheActivationTokenServesTheNextClickOnly) {
     qunsetenv("XDG_ACTIVATION_TOKEN");
     qputenv("DESKTOP_STARTUP_ID", "from-the-launcher");
     std::vector<QByteArray> seen;
+    int64_t now = 0;
     sni::Item item(
         [&](uint32_t) {
             seen.push_back(qgetenv("XDG_ACTIVATION_TOKEN") + "|" + qgetenv("DESKTOP_STARTUP_ID"));
         },
-        {});
+        {}, sni::HostKind::Other, [&] { return now += 1000; });
     ASSERT_TRUE(item.publish());
     const QString service = item.service();
     EXPECT_EQ(CallItem(service, sni::Item::kItemPath, kItemInterface, "ProvideXdgActivationToken",

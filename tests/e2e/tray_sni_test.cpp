@@ -290,7 +290,8 @@ TEST_F(TraySni, AFloodOfActivateCallsIsOneGesture) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
     int64_t now = 5000;
     std::vector<uint32_t> got;
-    sni::Item item([&](uint32_t m) { got.push_back(m); }, {}, [&] { return now += 3; });
+    sni::Item item([&](uint32_t m) { got.push_back(m); }, {}, sni::HostKind::Other,
+                   [&] { return now += 3; });
     ASSERT_TRUE(item.publish());
     std::vector<QDBusPendingCall> calls;
     for (int i = 0; i < 1000; ++i) {
@@ -346,7 +347,7 @@ TEST_F(TraySni, ContextMenuCallsWhileAMenuIsOpenAreAnsweredAndDropped) {
                     menuLoop();
                 --depth;
             },
-            {}, [&] { return now += 1000; });
+            {}, sni::HostKind::Other, [&] { return now += 1000; });
         ASSERT_TRUE(item.publish());
         service = item.service();
         EXPECT_EQ(
