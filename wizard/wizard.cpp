@@ -217,8 +217,13 @@ void ShowInfo(int wizNum) {
         w->ui.Command1->setEnabled(true);
     else if (wizNum == 5)
         w->ui.Command2->setEnabled(true);
-    else if (wizNum == 6)
+    else if (wizNum == 6) {
+        // A greyed "Next >" would hand its focus on to "Close", and the Enter that paged
+        // through would close the window.
+        if (w->focusWidget() == w->ui.Command2)
+            w->ui.Command1->setFocus(Qt::OtherFocusReason);
         w->ui.Command2->setEnabled(false);
+    }
     w->ui.StepNum->setText(QString::number(wizNum) + u'.');
     w->ui.StepInfo->setText(PageText(wizNum));
     const bool last = wizNum == 6;
