@@ -59,9 +59,10 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     InstallContextHelp(this);
     MakeAccessible(this);
-    // The two pages whose texts send the user to the "?" at the window's top right.
-    AddContextHelpButton(ui.SqTab->widget(0));
-    AddContextHelpButton(ui.SqTab->widget(2));
+    // How To and Popup Menu send the user to the "?" at the window's top right; without the
+    // title bar's, every page carries one there, so no page needs Shift+F1 that nothing names.
+    for (int page = 0; page < ui.SqTab->count(); ++page)
+        AddContextHelpButton(ui.SqTab->widget(page));
 }
 
 Form3::~Form3() = default;
