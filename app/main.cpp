@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
+    sq::ApplyProgramIcon();
 
     sq::LinuxPlatform linux;
     sq::setPlatform(&linux);
