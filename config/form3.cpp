@@ -1,6 +1,7 @@
 #include "config/form3.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/program.h"
 #include "commands/reporterror.h"
 #include "config/contexthelp.h"
@@ -128,6 +129,18 @@ bool Form3::closeRequested() {
 
 void Form3::reject() {
     closeRequested();
+}
+
+// Fitted as it is first shown, once the settings have filled its lists and fields.
+void Form3::showEvent(QShowEvent* event) {
+    if (!fitted_) {
+        fitted_ = true;
+        const QSize before = size();
+        FitToTexts(this);
+        if (size() != before)
+            PlaceInMiddle(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void Form3::closeEvent(QCloseEvent* event) {
