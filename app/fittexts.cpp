@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +27,10 @@ int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
+QString withoutTrailingBlanks(const QString& text) {
+    return QString(text).remove(QRegularExpression(QStringLiteral(" +$")));
+}
+
 // How much wider and taller w must be for its caption; zero where it fits.
 QSize shortOf(QLabel* l) {
     if (l->text().isEmpty() || l->textFormat() == Qt::RichText)
@@ -33,10 +39,12 @@ QSize shortOf(QLabel* l) {
     if (l->wordWrap())
         return {0, std::max(0, l->heightForWidth(l->width()) - l->height())};
     // Trailing blanks only carry an underline across: the edge may cut them.
-    const QString visible = QString(l->text()).remove(QRegularExpression(QStringLiteral(" +$")));
+    const QString visible = withoutTrailingBlanks(l->text());
+    // Wider only: a one-line label's box is often lower than its line by design (a mark drawn
+    // into the logo's corner), and draws its glyphs past it.
     return {
         std::max(0, l->fontMetrics().horizontalAdvance(visible) + 2 * l->margin() - inside.width()),
-        std::max(0, l->fontMetrics().height() - inside.height())};
+        0};
 }
 
 QSize shortOf(QAbstractButton* b, QStyle::SubElement contents, QStyle::PixelMetric indicator) {
@@ -57,6 +65,27 @@ QSize shortOf(QPushButton* b) {
             std::max(0, b->fontMetrics().height() - b->height())};
 }
 
+// The padding a style puts around a field's text beyond what the default style puts, whose
+// pixels the layouts were drawn in; some styles pad inside the field they report.
+QStyle* defaultStyle() {
+    static QStyle* const reference = QStyleFactory::create(QStringLiteral("Fusion"));
+    return reference;
+}
+
+bool drawnInDefaultStyle(const QWidget* w) {
+    return !defaultStyle() ||
+           w->style()->name().compare(defaultStyle()->name(), Qt::CaseInsensitive) == 0;
+}
+
+int paddingBeyondDefault(QWidget* w, QStyle::ContentsType type, const QStyleOption& opt) {
+    QStyle* const reference = defaultStyle();
+    if (drawnInDefaultStyle(w))
+        return 0;
+    const QSize text(0, w->fontMetrics().height());
+    return std::max(0, w->style()->sizeFromContents(type, &opt, text, w).width() -
+                           reference->sizeFromContents(type, &opt, text, w).width());
+}
+
 QSize shortOf(QComboBox* c) {
     QStyleOptionComboBox opt;
     opt.initFrom(c);
@@ -67,7 +96,8 @@ QSize shortOf(QComboBox* c) {
     for (int i = 0; i < c->count(); ++i)
         widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
     // The style draws the entry a pixel inside the field on either side.
-    return {std::max(0, widest - (field.width() - 2)), 0};
+    const int padding = paddingBeyondDefault(c, QStyle::CT_ComboBox, opt);
+    return {std::max(0, widest + padding - (field.width() - 2)), 0};
 }
 
 QSize shortOf(QLineEdit* e) {
@@ -76,9 +106,9 @@ QSize shortOf(QLineEdit* e) {
     opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
     const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
     constexpr int kTextMargin = 2; // QLineEdit's own, either side of the text
-    return {
-        std::max(0, e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextMargin - room.width()),
-        0};
+    const int need = e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextMargin +
+                     paddingBeyondDefault(e, QStyle::CT_LineEdit, opt);
+    return {std::max(0, need - room.width()), 0};
 }
 
 QSize shortOf(QGroupBox* g) {
@@ -115,15 +145,18 @@ QSize captionShortOf(QWidget* w) {
 QRect painted(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
         const QRect box = l->contentsRect();
-        const QSize text = l->wordWrap() ? QSize(box.width(), l->heightForWidth(box.width()))
-                                         : l->fontMetrics().size(0, l->text());
+        // A caption running on in blanks draws a rule under them, cut where the box ends.
+        const QSize text = l->wordWrap()
+                               ? QSize(box.width(), l->heightForWidth(box.width()))
+                               : l->fontMetrics().size(0, withoutTrailingBlanks(l->text()));
         return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, box)
             .translated(l->pos());
     }
     auto* b = qobject_cast<QAbstractButton*>(w);
     const bool radio = qobject_cast<QRadioButton*>(w);
+    // The design's grid lets a field or a button touch a frame's line by a few pixels.
     if (!b || (!radio && !qobject_cast<QCheckBox*>(w)))
-        return w->geometry();
+        return drawnInDefaultStyle(w) ? w->geometry().adjusted(0, 0, -3, -3) : w->geometry();
     QStyleOptionButton opt;
     opt.initFrom(b);
     opt.text = b->text();
@@ -256,7 +289,26 @@ QSize fitBox(QWidget* box) {
             std::max({0, after.bottom() - before.bottom(), after.bottom() - inside.bottom()})};
 }
 
+class FitOnFirstShow : public QObject {
+public:
+    explicit FitOnFirstShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            FitToTexts(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void FitToTextsWhenShown(QWidget* window) {
+    new FitOnFirstShow(window);
+}
 
 void FitToTexts(QWidget* window) {
     const bool fixed = window->minimumSize() == window->maximumSize();

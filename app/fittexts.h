@@ -13,5 +13,7 @@ namespace sq {
 // Grows window's controls to their captions, then window itself to its controls. A window of
 // fixed size keeps a fixed size, the new one.
 void FitToTexts(QWidget* window);
+// The same as window is first shown, once the program has put its texts in.
+void FitToTextsWhenShown(QWidget* window);
 
 } // namespace sq

@@ -1,6 +1,7 @@
 #include "wizard/wizard.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/forms.h"
 #include "commands/reporterror.h"
 #include "config/form3.h"
@@ -97,6 +98,7 @@ Wizard::Wizard() {
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     MakeAccessible(this);
+    FitToTextsWhenShown(this);
     connect(ui.Command1, &QPushButton::clicked, this, &Wizard::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &Wizard::Command2_Click);
     connect(ui.Command3, &QPushButton::clicked, this, &Wizard::Command3_Click);
