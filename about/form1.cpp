@@ -2,6 +2,7 @@
 
 #include "about/about.h"
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
@@ -27,6 +28,7 @@ Form1::Form1() {
     ui.Label7->setText(BuildDateText(__DATE__));
     ui.Label10->setText(SupportAddress());
     MakeAccessible(this);
+    FitToTextsWhenShown(this);
     // Labels have no double-click signal: the window watches its two pictures.
     ui.Image3->installEventFilter(this);
     ui.Image1->installEventFilter(this);

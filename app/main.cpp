@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("snapquit"));
     QApplication::setQuitOnLastWindowClosed(false);
     sq::ApplyProgramFont();
+    sq::ApplyProgramIcon();
 
     sq::LinuxPlatform linux;
     sq::setPlatform(&linux);

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "platform/platform.h"
+#include "resources/programicon.h"
 
 #include <QApplication>
 #include <QFont>
@@ -60,6 +61,11 @@ void ApplyProgramFont() {
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+}
+
+void ApplyProgramIcon() {
+    // Windows and boxes that name no icon of their own take the application's.
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 QString HelpFilePath() {

@@ -35,5 +35,7 @@ void ShowInFront(QWidget& window);
 
 // The layouts were drawn for an 8-point sans: the desktop's default family at that size.
 void ApplyProgramFont();
+// The program's picture for every window that sets none of its own.
+void ApplyProgramIcon();
 
 } // namespace sq

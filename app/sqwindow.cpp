@@ -1,6 +1,7 @@
 #include "app/sqwindow.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/pictures.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
@@ -79,6 +80,7 @@ SQwindow::SQwindow() {
     InstallContextHelp(this);
     MakeAccessible(this);
     makeRoomForHelpButton();
+    FitToTextsWhenShown(this);
     PlaceInMiddle(*this);
     platform().setBusy(false);
 }

@@ -1,6 +1,7 @@
 #include "commands/death.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/forms.h"
 #include "app/program.h"
 #include "commands/commands.h"
@@ -65,6 +66,7 @@ Death::Death() {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     MakeAccessible(this);
+    FitToTextsWhenShown(this);
     connect(ui.Command1, &QPushButton::clicked, this, &Death::Command1_Click);
     connect(&Timer1, &QTimer::timeout, this, &Death::Timer1_Timer);
     Form_Load();

@@ -6,6 +6,7 @@
 #include "config/volumes.h"
 #include "platform/platform.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -45,7 +46,8 @@ Form3* whole(QObject* window) {
 }
 
 // Enter opens Dir's entry instead of reaching the window's default button (Save). The drive
-// list is read again whenever the user turns to it, so media mounted since show up.
+// list is read again whenever the user turns to it, so media mounted since show up; not while
+// its drop-down is open, nor as the focus comes back from it: the choice made there would go.
 class ListKeys : public QObject {
 public:
     explicit ListKeys(Form3& f) : QObject(&f), dir_(f.ui.Dir), drive_(f.ui.Drive) {}
@@ -64,13 +66,19 @@ protected:
                 return true;
             }
         }
-        if (watched == drive_ &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
+        if (watched == drive_ && turnsTo(event) && !drive_->view()->isVisible())
             FillDriveList(*f);
         return false;
     }
 
 private:
+    static bool turnsTo(QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        return event->type() == QEvent::FocusIn &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    }
+
     QListWidget* dir_;
     QComboBox* drive_;
 };

@@ -82,6 +82,15 @@ void fillDir(QListWidget* list, const QString& root, const QString& dir) {
     list->scrollToItem(list->item(std::max(open - 1, 0)), QAbstractItemView::PositionAtTop);
 }
 
+bool shows(const QComboBox* list, const std::vector<DriveEntry>& drives) {
+    if (list->count() != static_cast<int>(drives.size()))
+        return false;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i) != drives[i].text || list->itemData(i).toString() != drives[i].root)
+            return false;
+    return true;
+}
+
 void remember(Form3& f, const QString& root, const QString& dir) {
     QVariantMap dirs = f.ui.Drive->property(kDriveDirsProperty).toMap();
     dirs.insert(root, dir);
@@ -116,9 +125,13 @@ bool SetDirPath(Form3& f, const QString& dir) {
 
 void FillDriveList(Form3& f) {
     QComboBox* list = f.ui.Drive;
+    const std::vector<DriveEntry> drives = Disks().drives();
+    // The same drives again leave the list and the user's place in it alone.
+    if (shows(list, drives))
+        return;
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const DriveEntry& d : Disks().drives())
+    for (const DriveEntry& d : drives)
         list->addItem(d.text, d.root);
     PointDriveAtDir(f);
 }

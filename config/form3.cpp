@@ -1,6 +1,7 @@
 #include "config/form3.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/program.h"
 #include "commands/reporterror.h"
 #include "config/contexthelp.h"
@@ -59,9 +60,10 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     InstallContextHelp(this);
     MakeAccessible(this);
-    // The two pages whose texts send the user to the "?" at the window's top right.
-    AddContextHelpButton(ui.SqTab->widget(0));
-    AddContextHelpButton(ui.SqTab->widget(2));
+    // How To and Popup Menu send the user to the "?" at the window's top right; without the
+    // title bar's, every page carries one there, so no page needs Shift+F1 that nothing names.
+    for (int page = 0; page < ui.SqTab->count(); ++page)
+        AddContextHelpButton(ui.SqTab->widget(page));
 }
 
 Form3::~Form3() = default;
@@ -127,6 +129,18 @@ bool Form3::closeRequested() {
 
 void Form3::reject() {
     closeRequested();
+}
+
+// Fitted as it is first shown, once the settings have filled its lists and fields.
+void Form3::showEvent(QShowEvent* event) {
+    if (!fitted_) {
+        fitted_ = true;
+        const QSize before = size();
+        FitToTexts(this);
+        if (size() != before)
+            PlaceInMiddle(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void Form3::closeEvent(QCloseEvent* event) {

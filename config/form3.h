@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class QCloseEvent;
+class QShowEvent;
 
 namespace sq {
 
@@ -72,6 +73,7 @@ public:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,6 +81,8 @@ private:
     void connectHandlers();
     void showNoCustomIcon();
     void selectRed();
+
+    bool fitted_ = false;
 };
 
 } // namespace sq

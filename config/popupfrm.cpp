@@ -1,6 +1,7 @@
 #include "config/popupfrm.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/forms.h"
 #include "app/program.h"
 #include "config/contexthelp.h"
@@ -83,6 +84,7 @@ PopupFrm::PopupFrm() {
     connect(&Timer1, &QTimer::timeout, this, &PopupFrm::Timer1_Timer);
     Timer1.start();
     InstallContextHelp(this);
+    FitToTextsWhenShown(this);
     MakeAccessible(this);
 }
 

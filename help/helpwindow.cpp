@@ -2,6 +2,7 @@
 
 #include "help/findbar.h"
 #include "help/helpfile.h"
+#include "resources/programicon.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ namespace sq::help {
 HelpWindow::HelpWindow(QWidget* parent)
     : QMainWindow(parent), browser_(new QTextBrowser(this)), findBar_(new FindBar(browser_, this)) {
     setWindowTitle(DefaultTitle());
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+    setWindowIcon(ProgramIcon());
     resize(560, 480);
 
     auto* tools = addToolBar(tr("Navigation"));

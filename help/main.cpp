@@ -4,6 +4,7 @@
 #include "help/helpargs.h"
 #include "help/helpfile.h"
 #include "help/helpstart.h"
+#include "resources/programicon.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         return sq::cli::PrintInformation(*text);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sqhelp"));
+    // Its error box too.
+    QApplication::setWindowIcon(sq::ProgramIcon());
     sq::help::HelpStart start =
         sq::help::StartHelp(QApplication::arguments().mid(1), sq::help::ChannelName());
     if (start.handedOver)

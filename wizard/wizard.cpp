@@ -1,6 +1,7 @@
 #include "wizard/wizard.h"
 
 #include "app/accessible.h"
+#include "app/fittexts.h"
 #include "app/forms.h"
 #include "commands/reporterror.h"
 #include "config/form3.h"
@@ -97,6 +98,7 @@ Wizard::Wizard() {
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     MakeAccessible(this);
+    FitToTextsWhenShown(this);
     connect(ui.Command1, &QPushButton::clicked, this, &Wizard::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &Wizard::Command2_Click);
     connect(ui.Command3, &QPushButton::clicked, this, &Wizard::Command3_Click);
@@ -217,8 +219,13 @@ void ShowInfo(int wizNum) {
         w->ui.Command1->setEnabled(true);
     else if (wizNum == 5)
         w->ui.Command2->setEnabled(true);
-    else if (wizNum == 6)
+    else if (wizNum == 6) {
+        // A greyed "Next >" would hand its focus on to "Close", and the Enter that paged
+        // through would close the window.
+        if (w->focusWidget() == w->ui.Command2)
+            w->ui.Command1->setFocus(Qt::OtherFocusReason);
         w->ui.Command2->setEnabled(false);
+    }
     w->ui.StepNum->setText(QString::number(wizNum) + u'.');
     w->ui.StepInfo->setText(PageText(wizNum));
     const bool last = wizNum == 6;

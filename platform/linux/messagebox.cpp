@@ -1,6 +1,7 @@
 #include "platform/linux/messagebox.h"
 
 #include "platform/platform.h"
+#include "resources/programicon.h"
 
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -78,6 +79,7 @@ int ShowMessageBox(const QString& text, int flags, const QString& title, bool wi
     const BoxLayout layout = LayoutForFlags(flags);
     QMessageBox box;
     box.setWindowTitle(title);
+    box.setWindowIcon(ProgramIcon()); // sq5dll sets no icon for its application
     box.setTextFormat(Qt::PlainText); // a file name is never markup
     box.setText(text);
     box.setIcon(layout.icon);

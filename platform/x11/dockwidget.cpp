@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -19,6 +20,8 @@ namespace {
 
 // Trays size their icons from the window's minimum size: without one trayer gives one pixel.
 constexpr int MinimumSide = 22;
+// The smallest side a tray is followed to (trayer 16 pixels high gives 14).
+constexpr int SmallestSide = 12;
 
 enum class Click { Down = 0, Up = 1, Double = 2 };
 
@@ -50,7 +53,7 @@ void Notify(const NotifyTarget& target, uint32_t mouseMessage) {
 
 DockWidget::DockWidget(bool translucent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint),
-      translucent_(translucent) {
+      translucent_(translucent), side_(MinimumSide) {
     setObjectName(QStringLiteral("TrayIcon"));
     if (translucent_)
         setAttribute(Qt::WA_TranslucentBackground);
@@ -141,6 +144,20 @@ bool DockWidget::eventFilter(QObject* watched, QEvent* event) {
 void DockWidget::resizeEvent(QResizeEvent* event) {
     background_ = QImage();
     QWidget::resizeEvent(event);
+    followTraySize(event->size());
+}
+
+// Trays fix one side of an icon, the panel's height (trayer: 14 to 46 pixels, as tall as it is),
+// and take the other from the size the icon asks for; left at 22 x 22, the picture stays 22
+// pixels in a tall panel, squeezed in a short one. The side the tray changed is the one it fixes.
+void DockWidget::followTraySize(const QSize& given) {
+    const int side = given.height() != side_ ? given.height() : given.width();
+    // Before the tray has laid the icon out it may be a pixel or two: no panel is that small.
+    if (side < SmallestSide || side == side_ || !window_)
+        return;
+    side_ = side;
+    setMinimumSize(side, side);
+    resize(side, side);
 }
 
 void DockWidget::paintBackground(QPainter& painter) {

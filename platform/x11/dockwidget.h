@@ -48,12 +48,15 @@ private:
     // Once the tray has taken the window in.
     void showInTray();
     void paintBackground(class QPainter& painter);
+    // Asks for a square as high (or as wide) as the tray made the window.
+    void followTraySize(const QSize& given);
 
     NotifyTarget target_;
     QIcon icon_;
     QString tip_;
     bool translucent_ = false;
     uint32_t window_ = 0; // set once docking begins
+    int side_;            // the square asked of the tray
     QImage background_;
 };
 

@@ -3,7 +3,9 @@
 #include "settings/apply.h"
 #include "tests/advanced/advancedfixture.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QTest>
 
 #include <set>
 
@@ -137,6 +139,83 @@ TEST_F(DriveChangeTest, ReadingTheDrivesAgainKeepsTheSelectionOnDirsDrive) {
     EXPECT_EQ(ui().Drive->currentText(), stick + " (STICK)");
     EXPECT_EQ(ui().sqwin->text(), stick);
     EXPECT_TRUE(p.boxTexts().isEmpty());
+}
+
+// The open list, as the user works it: the window shown and the drive list holding the focus.
+class DriveDropDownTest : public DriveChangeTest {
+protected:
+    void SetUp() override {
+        DriveChangeTest::SetUp();
+        f().show();
+        f().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+        ui().SqTab->setCurrentWidget(tabOf(ui().Drive));
+        ui().Drive->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(ui().Drive->hasFocus());
+        p.calls.clear();
+    }
+    QWidget* tabOf(QWidget* w) {
+        while (ui().SqTab->indexOf(w) < 0)
+            w = w->parentWidget();
+        return w;
+    }
+    // The drop-down's list while it is on screen.
+    QAbstractItemView* openList() {
+        QAbstractItemView* view = ui().Drive->view();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }));
+        return view;
+    }
+    void closedAgain() {
+        QAbstractItemView* view = ui().Drive->view();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }));
+        QCoreApplication::processEvents();
+    }
+    void clickInOpenList(int row) {
+        QTest::mouseClick(ui().Drive, Qt::LeftButton);
+        QAbstractItemView* view = openList();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        // Down the list to the drive, as the hand goes, then the click.
+        QTest::mouseMove(view->viewport(), r.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        closedAgain();
+    }
+    void pickWithKeys(int row) {
+        QTest::keyClick(ui().Drive, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = openList();
+        const int from = ui().Drive->currentIndex();
+        for (int k = from; k < row; ++k)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        closedAgain();
+    }
+};
+
+TEST_F(DriveDropDownTest, AChoiceInTheOpenListChangesTheDriveByMouseAndByKeyboard) {
+    for (bool mouse : {true, false}) {
+        ui().Drive->setFocus(Qt::TabFocusReason);
+        mouse ? clickInOpenList(1) : pickWithKeys(1);
+        EXPECT_EQ(ui().Drive->currentText(), stick + " (STICK)") << mouse;
+        EXPECT_EQ(ui().sqwin->text(), stick) << mouse;
+        EXPECT_EQ(dirTexts(), (QStringList{stick, "music"})) << mouse;
+        EXPECT_TRUE(p.named("beep").empty()) << mouse;
+        SetWindowsDirectory(win);
+        ASSERT_EQ(ui().Drive->currentIndex(), 0);
+        p.calls.clear();
+    }
+}
+
+TEST_F(DriveDropDownTest, AnUnreadableDriveChosenInTheOpenListBeepsAndSaysSo) {
+    for (bool mouse : {true, false}) {
+        ui().Drive->setFocus(Qt::TabFocusReason);
+        mouse ? clickInOpenList(2) : pickWithKeys(2);
+        EXPECT_GE(p.indexOf("beep"), 0) << mouse;
+        EXPECT_EQ(p.boxTexts(), QStringList{"Cannot read from device " + floppy + " (FLOPPY)"})
+            << mouse;
+        EXPECT_EQ(ui().Drive->currentIndex(), 0) << mouse;
+        EXPECT_EQ(ui().Drive->count(), 3) << mouse;
+        EXPECT_EQ(ui().sqwin->text(), win) << mouse;
+        p.calls.clear();
+    }
 }
 
 } // namespace

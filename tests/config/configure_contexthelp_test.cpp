@@ -106,13 +106,19 @@ protected:
     InWindowHelpButton() : ContextHelpTest(false) {}
 };
 
-TEST_F(InWindowHelpButton, TheHowToAndPopupMenuPagesCarryOneAtTheirTopRight) {
+TEST_F(InWindowHelpButton, EveryPageCarriesOneAtItsTopRight) {
     struct Page {
         int tab;
         QWidget* control; // clicked in help mode
         const char* topic;
+        const char* name; // of the picture kept
     };
-    for (const Page& page : {Page{0, ui().book2, "909"}, Page{2, ui().PopupL, "912"}}) {
+    const Page pages[] = {
+        {0, ui().book2, "909", "howto"},     {1, ui().gray, "901", "taskbar"},
+        {2, ui().PopupL, "912", "popup"},    {3, ui().createbutt, "918", "desktop"},
+        {4, ui().TimeCombo, "962", "timed"}, {5, ui().sqwin, "902", "advanced"},
+    };
+    for (const Page& page : pages) {
         ui().SqTab->setCurrentIndex(page.tab);
         QWidget* tab = ui().SqTab->widget(page.tab);
         auto* b = tab->findChild<QAbstractButton*>("whatsbutt");
@@ -129,9 +135,8 @@ TEST_F(InWindowHelpButton, TheHowToAndPopupMenuPagesCarryOneAtTheirTopRight) {
             }
         }
 
-        const QString shot = ArtifactsDir() + QStringLiteral("/configure-%1-help-button.png")
-                                                  .arg(page.tab == 0 ? QStringLiteral("howto")
-                                                                     : QStringLiteral("popup"));
+        const QString shot =
+            ArtifactsDir() + QStringLiteral("/configure-%1-help-button.png").arg(page.name);
         EXPECT_TRUE(f().grab().save(shot));
 
         QTest::mouseClick(b, Qt::LeftButton);
@@ -141,8 +146,6 @@ TEST_F(InWindowHelpButton, TheHowToAndPopupMenuPagesCarryOneAtTheirTopRight) {
         EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
         p.calls.clear();
     }
-    for (int other : {1, 3, 4, 5})
-        EXPECT_EQ(ui().SqTab->widget(other)->findChild<QAbstractButton*>("whatsbutt"), nullptr);
 }
 
 TEST(ContextHelpTopic, IsTheControlsOwnElseTheNearestContainersWithinItsWindow) {

@@ -177,6 +177,24 @@ TEST_F(Form3Layout, ControlsStayInsideTheirContainersAndApart) {
         EXPECT_FALSE(b->geometry().intersects(tab)) << b->objectName().toStdString();
 }
 
+// Under any style the six captions share one strip: the window grows for wider tabs, so no tab
+// hides behind scroll arrows.
+TEST_F(Form3Layout, EveryTabCaptionShowsWithoutScrollArrows) {
+    QTabBar* bar = form->ui.SqTab->tabBar();
+    EXPECT_LE(bar->sizeHint().width(), bar->width());
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_LE(bar->tabRect(i).right(), bar->width() - 1) << i;
+    for (auto* arrow : bar->findChildren<QWidget*>())
+        EXPECT_TRUE(arrow->isHidden()) << "scroll arrow shown";
+    const QRect tab = form->ui.SqTab->geometry();
+    EXPECT_TRUE(form->rect().contains(tab));
+    for (QPushButton* b :
+         {form->ui.savebutt, form->ui.cancbutt, form->ui.rsetbutt, form->ui.helpbutt}) {
+        EXPECT_FALSE(b->geometry().intersects(tab)) << b->objectName().toStdString();
+        EXPECT_TRUE(form->rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+}
+
 // Whether the picture shows a frame line across the edge at line, scanning from inside (in) to
 // outside: some pixel near the edge clearly darker than the list's white inside. On a screen
 // scaled by 1.25 a list whose edge falls between device pixels loses that line under its inside.

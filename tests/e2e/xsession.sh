@@ -7,7 +7,8 @@
 #                             failed start) and removes the xsession_private_env folder
 #   xsession_private_env      a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and no session
 #                             bus, for tests (call before xsession_start)
-#   xsession_start_tray       starts trayer (again), waits until it owns _NET_SYSTEM_TRAY_S0
+#   xsession_start_tray       starts trayer (again), waits until it owns _NET_SYSTEM_TRAY_S0;
+#                             XSESSION_TRAY_HEIGHT (24 unless set) is its height in pixels
 #   xsession_stop_tray        ends trayer and waits until the tray selection is free
 #   xsession_tray_owner       the window owning _NET_SYSTEM_TRAY_S0, or 0x0
 #   xsession_tray_window      trayer's panel window
@@ -27,6 +28,7 @@ XSESSION_XVFB_PID=${XSESSION_XVFB_PID:-}
 XSESSION_WM_PID=${XSESSION_WM_PID:-}
 XSESSION_TRAY_PID=${XSESSION_TRAY_PID:-}
 XSESSION_ENV_DIR=${XSESSION_ENV_DIR:-}
+XSESSION_TRAY_HEIGHT=${XSESSION_TRAY_HEIGHT:-24}
 
 xsession_available() {
   local missing=() tool
@@ -172,7 +174,7 @@ xsession_screenshot() {
 
 xsession_start_tray() {
   XSESSION_OLD_OWNER=$(xsession_tray_owner 2>/dev/null) || XSESSION_OLD_OWNER=0x0
-  trayer --edge top --align right --widthtype request --height 24 --transparent false \
+  trayer --edge top --align right --widthtype request --height "$XSESSION_TRAY_HEIGHT" --transparent false \
     --tint 0xcccccc >>"$XSESSION_DIR/trayer.log" 2>&1 </dev/null &
   XSESSION_TRAY_PID=$!
   if ! xsession_wait "$XSESSION_TIMEOUT" _xsession_tray_ready || ! _xsession_alive "$XSESSION_TRAY_PID"; then

@@ -2,9 +2,11 @@
 #include "help/findbar.h"
 #include "help/helpwindow.h"
 #include "tests/support/artifacts.h"
+#include "tests/support/programicon_check.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -91,6 +93,11 @@ protected:
 TEST_F(HelpViewer, OpensAtTheTopicWithItsHeadingInView) {
     open(18);
     EXPECT_EQ(window.windowTitle(), "Snapquit Help Desk");
+    // sqhelp's own, whatever the application carries.
+    const QIcon application = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_TRUE(sq::IsProgramIcon(window.windowIcon()));
+    QApplication::setWindowIcon(application);
     EXPECT_GT(scroll(), 0) << "topic 18 is far down the file";
     EXPECT_TRUE(anchorVisible(QStringLiteral("18")));
     EXPECT_TRUE(window.statusText().isEmpty());

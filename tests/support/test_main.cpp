@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     sq::ApplyProgramFont();
+    sq::ApplyProgramIcon();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

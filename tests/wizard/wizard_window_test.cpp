@@ -116,6 +116,22 @@ TEST_F(WizardTest, TabGoesBackNextCloseAlwaysOnTop) {
         EXPECT_EQ(NextTabStop(order[k]), order[(k + 1) % 4]) << k;
 }
 
+TEST_F(WizardTest, PagingThroughWithEnterEndsOnTheLastPageWithTheFocusOnBack) {
+    Wizard& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.focusWidget(), w.ui.Command2);
+    for (int page = 2; page <= 6; ++page) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(w.page, page);
+    }
+    EXPECT_EQ(w.focusWidget(), w.ui.Command1);
+    // One Enter more goes back a page; the window stays.
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.page, 5);
+    EXPECT_EQ(OpenWizard(), &w);
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(WizardTest, EveryPageFitsItsLabelAndIsKeptAsAScreenshot) {
     Wizard& w = open();
     const QString folder = ArtifactsDir();

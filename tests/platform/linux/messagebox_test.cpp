@@ -4,6 +4,7 @@
 #include "platform/linux/messagebox.h"
 
 #include "tests/platform/helpers.h"
+#include "tests/support/programicon_check.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -121,6 +122,10 @@ TEST_F(LinuxMessageBoxShown, ShowsTextTitleIconAndDefaultAsGiven) {
     QAbstractButton* defaultButton = nullptr;
     QAbstractButton* no = nullptr;
     bool help = true;
+    bool programs = false;
+    // sq5dll gives its application no icon: the box must carry one of its own.
+    const QIcon application = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
     show(text, MB::Question, QString(), [&](QMessageBox* box) {
         shownText = box->text();
         title = box->windowTitle();
@@ -129,12 +134,15 @@ TEST_F(LinuxMessageBoxShown, ShowsTextTitleIconAndDefaultAsGiven) {
         no = box->button(B::No);
         help = buttonNamed(box, QStringLiteral("Help")) != nullptr;
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        programs = IsProgramIcon(box->windowIcon());
     });
     EXPECT_EQ(shownText, text);
     EXPECT_EQ(title, QStringLiteral("Snapquit"));
     EXPECT_EQ(icon, B::Question);
     EXPECT_EQ(defaultButton, no);
     EXPECT_FALSE(help) << "no help file, no Help button";
+    QApplication::setWindowIcon(application);
+    EXPECT_TRUE(programs) << "the program's picture in the title bar";
 }
 
 TEST_F(LinuxMessageBoxShown, EnterTakesTheDefaultButton) {

@@ -1,0 +1,144 @@
+// The program's windows as shown, under whatever style, dpi and font size the run is given: every
+// caption whole, every control inside its window and frame, and a picture of each to look at.
+// Run under several styles and dpis by the build (tests/app/CMakeLists.txt); SQ_TEST_POINTS sets
+// a larger font than the program's 8 points.
+#include "about/form1.h"
+#include "app/sqwindow.h"
+#include "commands/death.h"
+#include "config/popupfrm.h"
+#include "tests/support/appfixture.h"
+#include "tests/support/artifacts.h"
+#include "wizard/wizard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+
+#include <memory>
+
+namespace sq {
+namespace {
+
+// The underlined captions run on in blanks to draw a rule: only their words must show.
+QString words(const QLabel* l) {
+    return l->text().trimmed();
+}
+
+// Why w's caption does not show whole, or empty when it does.
+QString clipped(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    const auto tooSmall = [](const char* what, int need, int have) {
+        return need > have ? QString("%1 needs %2 px, has %3").arg(what).arg(need).arg(have)
+                           : QString();
+    };
+    if (auto* l = qobject_cast<QLabel*>(w);
+        l && !l->text().isEmpty() && l->textFormat() != Qt::RichText) {
+        if (l->wordWrap())
+            return tooSmall("height", l->heightForWidth(l->width()), l->height());
+        return tooSmall("width", fm.horizontalAdvance(words(l)), l->contentsRect().width());
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const auto part = qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
+                                                      : QStyle::SE_RadioButtonContents;
+        return tooSmall("width", fm.size(Qt::TextShowMnemonic, b->text()).width(),
+                        b->style()->subElementRect(part, &opt, b).width());
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+        return tooSmall("width", fm.size(Qt::TextShowMnemonic, b->text()).width() + margin,
+                        b->width());
+    }
+    return {};
+}
+
+// What w shows, in its parent's coordinates: a label's text, not its box, which the design lets
+// reach past the edge (the welcome window's blinking mark, About's hidden double-click area).
+QRect painted(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l)
+        return w->geometry();
+    if (l->text().isEmpty() || l->wordWrap())
+        return l->text().isEmpty() ? QRect(l->pos(), QSize(0, 0)) : l->geometry();
+    QRect text =
+        QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                            l->fontMetrics().boundingRect(words(l)).size(), l->contentsRect());
+    return text.translated(l->pos());
+}
+
+class WindowsFitTest : public AppFixture {
+protected:
+    WindowsFitTest() {
+        if (const int points = qEnvironmentVariableIntValue("SQ_TEST_POINTS"); points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+    }
+    ~WindowsFitTest() override {
+        QFont font = QApplication::font();
+        font.setPointSize(8);
+        QApplication::setFont(font);
+    }
+
+    void check(QWidget* window, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window))
+                continue;
+            const std::string id = w->objectName().toStdString();
+            EXPECT_EQ(clipped(w).toStdString(), "") << id;
+            QWidget* box = w->parentWidget();
+            if (box == window || qobject_cast<QGroupBox*>(box)) {
+                // The welcome window's blinking mark is drawn to reach past the top.
+                if (QString(name) == "welcome" && w->objectName() == "Label1")
+                    continue;
+                const QRect shows = painted(w);
+                EXPECT_TRUE(shows.isEmpty() || box->rect().contains(shows))
+                    << id << " leaves its box";
+            }
+        }
+        const QString file = ArtifactsDir() + QStringLiteral("/fit-%1-%2-%3pt.png")
+                                                  .arg(QApplication::style()->name(), name)
+                                                  .arg(QApplication::font().pointSize());
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    }
+};
+
+TEST_F(WindowsFitTest, EveryWindowShowsItsCaptionsWhole) {
+    const std::unique_ptr<Form1> about = std::make_unique<Form1>();
+    about->show();
+    check(about.get(), "about");
+
+    const std::unique_ptr<PopupFrm> editor = std::make_unique<PopupFrm>();
+    editor->show();
+    check(editor.get(), "editor");
+
+    const std::unique_ptr<Death> countdown = std::make_unique<Death>();
+    countdown->show();
+    check(countdown.get(), "countdown");
+
+    showSQwindow(QStringLiteral("wel"));
+    check(OpenSQwindow(), "welcome");
+
+    ShowWizard();
+    check(OpenWizard(), "wizard");
+    delete OpenWizard();
+}
+
+} // namespace
+} // namespace sq

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# trayer at 16, 24, 32 and 48 pixels: the icon is a square as high as the tray gives it
+# (trayer leaves a pixel above and below), and the picture fills it.
+# Argument: the build folder; the screenshots go to $SNAPQUIT_ARTIFACTS (or build/artifacts).
+set -euo pipefail
+build=$1
+artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/xsession.sh
+source "$here/xsession.sh"
+# shellcheck source=tests/e2e/snapquit_tray.sh
+source "$here/snapquit_tray.sh"
+xsession_available || exit 77
+mkdir -p "$artifacts"
+
+# The docked icon's window when it is side x side, else nothing.
+icon_of_side() {
+  local side=$1 id size name
+  while read -r id size name; do
+    [ "$name" = Snapquit ] && [ "$size" = "${side}x${side}" ] && echo "$id"
+  done < <(xsession_tray_icons)
+  return 0
+}
+
+XSESSION_TRAY_HEIGHT=16
+snapquit_start
+for height in 16 24 32 48; do
+  if [ "$height" -ne 16 ]; then
+    XSESSION_TRAY_HEIGHT=$height
+    xsession_stop_tray || snapquit_fail "$height: the old tray did not go"
+    xsession_start_tray || snapquit_fail "$height: no tray"
+  fi
+  side=$((height - 2))
+  xsession_wait 30 eval '[ -n "$(icon_of_side $side)" ]' ||
+    snapquit_fail "tray $height px high: no ${side} x ${side} icon"
+  icon=$(icon_of_side "$side")
+  shot=$artifacts/e2e_tray_size_$height.png
+  # Drawn after the resize: poll until the picture fills the square.
+  fills() {
+    xsession_screenshot "$shot" "$icon" 2>/dev/null || return 1
+    local extent
+    extent=$(convert "$shot" -bordercolor '#cccccc' -border 1 -fuzz 8% -trim -format '%w %h' info:)
+    [ "${extent% *}" -ge $((side * 8 / 10)) ] && [ "${extent#* }" -ge $((side * 8 / 10)) ]
+  }
+  xsession_wait 30 fills || snapquit_fail "tray $height px high: the picture does not fill the icon ($shot)"
+  echo "tray $height: icon ${side} x ${side}, $shot"
+done
+snapquit_end
