@@ -1,6 +1,6 @@
 // The activation token a host gives before a click (ProvideXdgActivationToken): what the click
-// opens takes the focus with it on Wayland, and programs started from it get it as the desktop
-// entry specification says.
+// opens takes the focus with it on Wayland, and programs started from it get it as desktop
+// entries expect (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID).
 #pragma once
 
 #include <QByteArray>

@@ -1,11 +1,15 @@
 // Private D-Bus buses and python-dbusmock services on them, for the log-off tests.
 #pragma once
 
+#include "tests/platform/helpers.h"
+
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -54,6 +58,28 @@ private:
     QString path_;
     QProcess process_;
     bool started_ = false;
+};
+
+// A session bus and a system bus of the test's own, named by the environment as a desktop
+// session would (the platform reads them at each call), with logind on the system bus and
+// session "7" as the caller's.
+class LogindBuses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session_.started() && system_.started()) << "dbus-daemon did not start";
+        env_.set("DBUS_SESSION_BUS_ADDRESS", session_.address());
+        env_.set("DBUS_SYSTEM_BUS_ADDRESS", system_.address());
+        env_.set("XDG_SESSION_ID", QStringLiteral("7"));
+        logind_ = std::make_unique<MockService>(system_, "org.freedesktop.login1",
+                                                "/org/freedesktop/login1",
+                                                "org.freedesktop.login1.Manager", "logind");
+        ASSERT_TRUE(logind_->started());
+    }
+
+    PrivateBus session_;
+    PrivateBus system_;
+    ScopedEnv env_;
+    std::unique_ptr<MockService> logind_;
 };
 
 } // namespace sq::test

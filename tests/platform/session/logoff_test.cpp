@@ -54,21 +54,9 @@ TEST(LinuxLogOffChooser, SessionIdsFromLogindPaths) {
     EXPECT_EQ(SessionIdFromPath("/org/freedesktop/login1/session/_3"), "_3");
 }
 
-// A session bus and a system bus of the test's own, named by the environment as a desktop
-// session would; exitWindows reads them at each call.
-class LinuxLogOff : public ::testing::Test {
+// Log off against session managers on the test's own session bus, logind behind them.
+class LinuxLogOff : public test::LogindBuses {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(session_.started() && system_.started()) << "dbus-daemon did not start";
-        env_.set("DBUS_SESSION_BUS_ADDRESS", session_.address());
-        env_.set("DBUS_SYSTEM_BUS_ADDRESS", system_.address());
-        env_.set("XDG_SESSION_ID", QStringLiteral("7"));
-        logind_ = std::make_unique<test::MockService>(system_, "org.freedesktop.login1",
-                                                      "/org/freedesktop/login1",
-                                                      "org.freedesktop.login1.Manager", "logind");
-        ASSERT_TRUE(logind_->started());
-    }
-
     test::MockService& sessionManager(const QString& service, const QString& path,
                                       const QString& interface) {
         mocks_.push_back(std::make_unique<test::MockService>(session_, service, path, interface));
@@ -80,10 +68,6 @@ protected:
         return LinuxPlatform().exitWindows(EWX_LOGOFF, 0);
     }
 
-    test::PrivateBus session_;
-    test::PrivateBus system_;
-    test::ScopedEnv env_;
-    std::unique_ptr<test::MockService> logind_;
     std::vector<std::unique_ptr<test::MockService>> mocks_;
 };
 

@@ -17,19 +17,8 @@
 namespace sq {
 namespace {
 
-class LinuxPause : public ::testing::Test {
+class LinuxPause : public test::LogindBuses {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(session_.started() && system_.started()) << "dbus-daemon did not start";
-        env_.set("DBUS_SESSION_BUS_ADDRESS", session_.address());
-        env_.set("DBUS_SYSTEM_BUS_ADDRESS", system_.address());
-        env_.set("XDG_SESSION_ID", QStringLiteral("7"));
-        logind_ = std::make_unique<test::MockService>(system_, "org.freedesktop.login1",
-                                                      "/org/freedesktop/login1",
-                                                      "org.freedesktop.login1.Manager", "logind");
-        ASSERT_TRUE(logind_->started());
-    }
-
     // The platform's request, and its answer once the event loop has brought it.
     std::optional<QString> pause(Pause what) {
         std::optional<QString> answer;
@@ -44,11 +33,6 @@ protected:
         return logind_->addMethod("org.freedesktop.login1.Manager", method, "", "s",
                                   QStringLiteral("ret = '%1'").arg(answer));
     }
-
-    test::PrivateBus session_;
-    test::PrivateBus system_;
-    test::ScopedEnv env_;
-    std::unique_ptr<test::MockService> logind_;
 };
 
 TEST_F(LinuxPause, SuspendAndHibernateAskLogindInteractively) {
