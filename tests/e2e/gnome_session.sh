@@ -6,8 +6,11 @@
 #   gnome_available           the shell, the extension and the bus tools are installed
 #   gnome_start_x11           Xvfb and gnome-shell --x11; waits for the extension's watcher and
 #                             its XEmbed tray
-#   gnome_start_wayland       Xvfb and gnome-shell --nested --wayland --no-x11 in a window
-#                             filling it; exports WAYLAND_DISPLAY; waits for the watcher
+#   gnome_start_wayland [xwayland]
+#                             Xvfb and gnome-shell --nested --wayland --no-x11 in a window
+#                             filling it; exports WAYLAND_DISPLAY; waits for the watcher. With
+#                             "xwayland" the shell runs its Xwayland too (no --no-x11), and
+#                             GNOME_XWAYLAND_DISPLAY and GNOME_XWAYLAND_AUTH say how to reach it
 #   gnome_top_bar_icon        "X Y" on the screen of our icon in the top bar, empty if none
 #   gnome_stop                ends what was started here (safe to call twice)
 
@@ -15,6 +18,8 @@ GNOME_SHELL_PID=
 GNOME_SYSTEM_BUS_PID=
 GNOME_LOGIND_PID=
 GNOME_EXTENSION=ubuntu-appindicators@ubuntu.com
+GNOME_XWAYLAND_DISPLAY=
+GNOME_XWAYLAND_AUTH=
 
 gnome_available() {
   local missing=() tool
@@ -127,16 +132,35 @@ gnome_start_x11() {
   _gnome_run _gnome_x11_up --x11 || return 1
 }
 
+# Mutter says which display its Xwayland serves clients on, and keeps the cookie for it in a
+# file of its own under XDG_RUNTIME_DIR (private to the test).
+_gnome_xwayland_up() {
+  GNOME_XWAYLAND_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' \
+    "$SNI_DIR/gnome-shell.log" | tail -n1)
+  GNOME_XWAYLAND_AUTH=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n1)
+  { [ -n "$GNOME_XWAYLAND_DISPLAY" ] && [ -n "$GNOME_XWAYLAND_AUTH" ] &&
+    DISPLAY=$GNOME_XWAYLAND_DISPLAY XAUTHORITY=$GNOME_XWAYLAND_AUTH xprop -root >/dev/null 2>&1; } ||
+    ! kill -0 "$GNOME_SHELL_PID" 2>/dev/null
+}
+
 gnome_start_wayland() {
+  local with_x11=${1:-}
   _gnome_prepare || return 1
   export XDG_SESSION_TYPE=wayland
-  local name
+  local name x11=(--no-x11)
   name=wayland-gnome-$$
+  [ "$with_x11" != xwayland ] || x11=()
   # The nested shell draws its output into an X window of this size.
   export MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800
-  _gnome_run _gnome_watcher_up --nested --wayland --no-x11 --wayland-display="$name" || return 1
+  _gnome_run _gnome_watcher_up --nested --wayland "${x11[@]}" --wayland-display="$name" || return 1
   export WAYLAND_DISPLAY=$name
   xsession_wait 30 eval '[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]' || return 1
+  [ "$with_x11" = xwayland ] || return 0
+  if ! xsession_wait 60 _gnome_xwayland_up || ! kill -0 "$GNOME_SHELL_PID" 2>/dev/null; then
+    echo "gnome: the shell's Xwayland did not start" >&2
+    grep -i xwayland "$SNI_DIR/gnome-shell.log" | tail -n 10 >&2
+    return 1
+  fi
 }
 
 gnome_top_bar_icon() {

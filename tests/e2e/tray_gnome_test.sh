@@ -2,7 +2,9 @@
 # GNOME Shell 43 with its AppIndicator extension, clicked as a user does (xdotool on the screen
 # the shell draws). $2 "x11": gnome-shell --x11, where the extension's XEmbed tray takes the icon;
 # "wayland": the shell nested on Wayland and the program native there, where the icon is our
-# StatusNotifierItem. Both: a left double click starts the companion with "/S" and a single
+# StatusNotifierItem; "xwayland": the same shell with its Xwayland and the program on it (xcb),
+# where the icon is our item too (the XEmbed tray there would put our menus far from the icon).
+# All: a left double click starts the companion with "/S" and a single
 # click never does; the right click shows the popup menu at the icon and its "Close" ends the
 # program; with the right click bound to a command the icon is still shown. Argument 1: the
 # build folder.
@@ -40,23 +42,30 @@ if [ "$mode" = wayland ]; then
   gnome_start_wayland 2>"$why" ||
     { echo "SKIP: GNOME Shell does not start nested on Wayland here: $(head -n1 "$why")" >&2; exit 77; }
   export QT_QPA_PLATFORM=wayland
+elif [ "$mode" = xwayland ]; then
+  gnome_start_wayland xwayland 2>"$why" ||
+    { echo "SKIP: GNOME Shell does not start nested on Wayland with Xwayland here: $(head -n1 "$why")" >&2; exit 77; }
 else
   gnome_start_x11 2>"$why" ||
     { echo "SKIP: GNOME Shell does not start on X11 here: $(head -n1 "$why")" >&2; exit 77; }
 fi
 snapquit_program_folder
+# The program's X display: Xvfb, or the shell's Xwayland; xdotool clicks on Xvfb all the same.
+on_display=()
+[ "$mode" != xwayland ] ||
+  on_display=(env DISPLAY="$GNOME_XWAYLAND_DISPLAY" XAUTHORITY="$GNOME_XWAYLAND_AUTH")
 
 run() {
   rm -f "$folder/sq5dll.args"
-  "$folder/snapquit" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
+  "${on_display[@]}" "$folder/snapquit" >"$SNAPQUIT_LOG" 2>&1 </dev/null &
   SNAPQUIT_PID=$!
 }
 ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
 recorded() { [ -f "$folder/sq5dll.args" ] && [ "$(cat "$folder/sq5dll.args")" = "$1" ]; }
 shown() { [ -n "$(gnome_top_bar_icon)" ]; }
-# On X11 the icon is docked in the extension's tray; on Wayland it is our item.
+# On X11 the icon is docked in the extension's tray; on Wayland and Xwayland it is our item.
 placed() {
-  if [ "$mode" = wayland ]; then
+  if [ "$mode" != x11 ]; then
     [ "$(sni_items | wc -l)" -eq 1 ]
   else
     [ -n "$(docked)" ] && [ -z "$(sni_items)" ]
@@ -116,10 +125,10 @@ menu_open() {
 run
 xsession_wait 60 placed || snapquit_fail "first run: the icon is not where it belongs ($mode)"
 xsession_wait 60 shown || snapquit_fail "first run: no icon in the top bar"
-if [ "$mode" = x11 ]; then
-  xsession_wait 30 eval 'xdotool search --name "^Welcome!$" >/dev/null' ||
+if [ "$mode" != wayland ]; then
+  xsession_wait 30 eval '"${on_display[@]}" xdotool search --name "^Welcome!$" >/dev/null' ||
     snapquit_fail "first run: no welcome window"
-  xdotool search --name "^Welcome!$" windowclose 2>/dev/null || true
+  "${on_display[@]}" xdotool search --name "^Welcome!$" windowclose 2>/dev/null || true
 fi
 xsession_screenshot "$artifacts/e2e_gnome_${mode}_bar.png"
 point_at_icon
