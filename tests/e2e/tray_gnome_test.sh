@@ -22,6 +22,10 @@ source "$here/sni_session.sh"
 source "$here/gnome_session.sh"
 xsession_available || exit 77
 gnome_available || exit 77
+if [ "$mode" = xwayland ] && ! command -v Xwayland >/dev/null 2>&1; then
+  echo "SKIP: gnome: missing xwayland" >&2
+  exit 77
+fi
 artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
