@@ -111,6 +111,9 @@ expect_end() {
   wait "$SNAPQUIT_PID" 2>/dev/null || true
   SNAPQUIT_PID=
   xsession_wait 30 eval '! shown' || snapquit_fail "$1: the icon stayed in the top bar"
+  # The watcher drops the item of an ended program a little later; until then the shell may
+  # draw it beside the next run's icon, where the pointer would find it.
+  xsession_wait 30 eval '[ -z "$(sni_items)" ]' || snapquit_fail "$1: the watcher kept the item"
 }
 # The shell's own menu or ours: either takes the keyboard (ours on X11 grabs it).
 menu_keys() { xdotool key --delay 80 "$@"; }
