@@ -30,15 +30,15 @@ state_of() {
 configure() { snapquit_window "Configure Snapquit" 300; }
 wizard() { snapquit_window "Snapquit Shortcut Wizard" 200; }
 visible() { xdotool search --onlyvisible --pid "$SNAPQUIT_PID" 2>/dev/null | wc -l; }
+before=0
+menu_open() { [ "$(visible)" -gt "$before" ]; }
 
 # "Configure" from the tray icon's menu: About, Configure, Help, Close.
 menu_configure() {
-  local before id
+  local id
   before=$(visible)
   id=$(snapquit_icon Snapquit)
-  snapquit_point_at "$id" || snapquit_fail "the pointer never got over the icon"
-  xdotool click 3
-  xsession_wait 30 eval '[ "$(visible)" -gt "$before" ]' || snapquit_fail "no popup menu appeared"
+  snapquit_open_menu "$id" menu_open || snapquit_fail "no popup menu appeared"
   # Keys typed before the menu holds the keyboard go elsewhere.
   xsession_wait 30 xsession_keyboard_grabbed || snapquit_fail "the menu never took the keyboard"
   xdotool key --delay 60 Down Down Return

@@ -27,9 +27,7 @@ before=$(visible)
 menu_open() { [ "$(visible)" -gt "$before" ]; }
 ended() { ! kill -0 "$SNAPQUIT_PID" 2>/dev/null; }
 id=$(snapquit_icon Snapquit)
-snapquit_point_at "$id" || snapquit_fail "the pointer never got over the icon"
-xdotool click 3
-xsession_wait 30 menu_open || snapquit_fail "no popup menu appeared"
+snapquit_open_menu "$id" menu_open || snapquit_fail "no popup menu appeared"
 # Keys typed before the menu holds the keyboard go elsewhere: wait until it has the grab.
 xsession_wait 30 xsession_keyboard_grabbed || snapquit_fail "the menu never took the keyboard"
 xsession_screenshot "$artifacts/e2e_menu.png"

@@ -128,6 +128,20 @@ snapquit_point_at() {
   xsession_wait 60 _snapquit_pointer_on
 }
 
+# Right-clicks the docked icon $1 until the command $2 says the popup menu is open, at most three
+# times a quarter of a minute apart: on a starved machine a click can reach the icon before the
+# tray has settled it and open nothing, and the next click then does. The wait after each click
+# is long enough that a slow menu is never clicked shut.
+snapquit_open_menu() {
+  local win=$1 opened=$2 i
+  for i in 1 2 3; do
+    snapquit_point_at "$win" || return 1
+    xdotool click 3
+    xsession_wait 15 "$opened" && return 0
+  done
+  return 1
+}
+
 # The deepest window under the pointer (decimal): the one a click goes to.
 _snapquit_window_under_pointer() {
   /usr/bin/python3 - <<'PY'
