@@ -25,12 +25,19 @@ icon_of_side() {
 XSESSION_TRAY_HEIGHT=16
 snapquit_start
 for height in 16 24 32 48; do
+  side=$((height - 2))
   if [ "$height" -ne 16 ]; then
     XSESSION_TRAY_HEIGHT=$height
-    xsession_stop_tray || snapquit_fail "$height: the old tray did not go"
-    xsession_start_tray || snapquit_fail "$height: no tray"
+    # A trayer starved while it starts may lay out an icon that docks at once before its panel
+    # has its height, and never again: the icon then has nothing to follow. Such a tray is
+    # started again, at most three times.
+    for attempt in 1 2 3; do
+      xsession_stop_tray || snapquit_fail "$height: the old tray did not go"
+      xsession_start_tray || snapquit_fail "$height: no tray"
+      xsession_wait 30 eval '[ -n "$(icon_of_side $side)" ]' && break
+      echo "tray $height, start $attempt: icons docked: $(xsession_tray_icons | tr '\n' ' ')"
+    done
   fi
-  side=$((height - 2))
   xsession_wait 30 eval '[ -n "$(icon_of_side $side)" ]' ||
     snapquit_fail "tray $height px high: no ${side} x ${side} icon"
   icon=$(icon_of_side "$side")
