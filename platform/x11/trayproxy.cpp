@@ -25,8 +25,8 @@ uint32_t ClientPid(xcb_connection_t* c, uint32_t window) {
         return 0;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
          xcb_res_client_id_value_next(&it)) {
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-            xcb_res_client_id_value_value_length(it.data) == 1)
+        // Only the process was asked for, and a process id is the one value of one word.
+        if (xcb_res_client_id_value_value_length(it.data) == 1)
             return *xcb_res_client_id_value_value(it.data);
     }
     return 0;

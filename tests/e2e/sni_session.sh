@@ -194,3 +194,17 @@ sni_stop() {
   [ -z "$SNI_DIR" ] || rm -rf "$SNI_DIR"
   SNI_DIR=
 }
+
+# Double-clicks until the command $2 says sq5dll was started with exactly $1, for at most three
+# double clicks a quarter of a minute apart: a display server starved by a concurrent suite may stamp the two
+# clicks further apart than the double-click time, and the shell then sees two single clicks.
+sni_double_click_until() {
+  local i
+  for i in 1 2 3; do
+    # A menu the two single clicks opened goes first.
+    [ "$i" -eq 1 ] || xdotool key Escape
+    xdotool click --repeat 2 --delay 120 1
+    xsession_wait 15 "$2" "$1" && return 0
+  done
+  return 1
+}

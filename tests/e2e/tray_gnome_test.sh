@@ -86,19 +86,6 @@ docked() {
   done
   return 0
 }
-# Double-clicks until sq5dll was started with exactly $1, for at most three double clicks a
-# quarter of a minute apart: a display server starved by a concurrent suite may stamp the two
-# clicks further apart than the double-click time, and the shell then sees two single clicks.
-double_click_until() {
-  local i
-  for i in 1 2 3; do
-    # A menu the two single clicks opened goes first.
-    [ "$i" -eq 1 ] || xdotool key Escape
-    xdotool click --repeat 2 --delay 120 1
-    xsession_wait 15 recorded "$1" && return 0
-  done
-  return 1
-}
 # The picture changes while the program loads: the red mark is waited for.
 point_at_icon() {
   local spot=
@@ -144,7 +131,7 @@ xdotool click 1
 # second click on the icon closes it again.
 xsession_wait 5 eval '[ -f "$folder/sq5dll.args" ]' && snapquit_fail "a single click started sq5dll"
 menu_keys Escape
-double_click_until /S || snapquit_fail "double click: sq5dll was not started with exactly /S"
+sni_double_click_until /S recorded || snapquit_fail "double click: sq5dll was not started with exactly /S"
 expect_end "double click"
 echo "ok: double click on GNOME ($mode)"
 
@@ -174,6 +161,6 @@ run
 xsession_wait 60 placed || snapquit_fail "bound right click: the icon is not where it belongs"
 xsession_wait 60 shown || snapquit_fail "bound right click: no icon in the top bar"
 point_at_icon
-double_click_until /S || snapquit_fail "bound right click: the double click did not start /S"
+sni_double_click_until /S recorded || snapquit_fail "bound right click: the double click did not start /S"
 expect_end "bound right click"
 echo "ok: the icon stays with another right-click binding on GNOME ($mode)"

@@ -59,19 +59,6 @@ ours_alone() {
 }
 no_items() { [ -z "$(sni_items)" ]; }
 shown() { [ -n "$(plasma_panel_icon)" ]; }
-# Double-clicks until sq5dll was started with exactly $1, for at most three double clicks a
-# quarter of a minute apart: a display server starved by a concurrent suite may stamp the two
-# clicks further apart than the double-click time, and the shell then sees two single clicks.
-double_click_until() {
-  local i
-  for i in 1 2 3; do
-    # A menu the two single clicks opened goes first.
-    [ "$i" -eq 1 ] || xdotool key Escape
-    xdotool click --repeat 2 --delay 120 1
-    xsession_wait 15 recorded "$1" && return 0
-  done
-  return 1
-}
 point_at_icon() {
   local spot=
   xsession_wait 30 eval 'spot=$(plasma_panel_icon); [ -n "$spot" ]' ||
@@ -95,7 +82,7 @@ xdotool search --name "^Welcome!$" windowclose 2>/dev/null || true
 xsession_wait 60 shown || snapquit_fail "first run: no icon in the panel"
 xsession_screenshot "$artifacts/e2e_plasma_panel.png"
 point_at_icon
-double_click_until /S || snapquit_fail "double click: sq5dll was not started with exactly /S"
+sni_double_click_until /S recorded || snapquit_fail "double click: sq5dll was not started with exactly /S"
 expect_end "double click"
 echo "ok: double click on Plasma, on the program's own item"
 
