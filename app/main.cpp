@@ -1,4 +1,5 @@
 // snapquit: wires the Linux desktop to the program and runs its start-up.
+#include "app/prepare.h"
 #include "app/program.h"
 #include "app/taskbarmenu.h"
 #include "app/tray.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
 
     sq::TaskBarMenu tbm;
     tbm.Form_Load();
+    sq::PrepareWhileIdle();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/taskbarmenu.h"
 
 #include "app/pictures.h"
+#include "app/prepare.h"
 #include "app/startup.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
@@ -29,6 +30,7 @@ TaskBarMenu::TaskBarMenu() {
         entry = mnuShell.addAction(QString());
         entry->setVisible(false);
     }
+    QObject::connect(&mnuShell, &QMenu::aboutToShow, [] { PrepareConfigureSoon(); });
     TaskPic1.hWnd = RegisterWindow([this](uint32_t message, uint32_t, uint32_t lParam) {
         if (message == WM::MouseMove)
             TaskPic1_MouseMove(lParam);

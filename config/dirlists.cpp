@@ -51,9 +51,19 @@ QString child(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-void addEntry(QListWidget* list, const QString& text, const QString& path, int depth, bool open) {
-    const QStyle::StandardPixmap look = open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
-    auto* item = new QListWidgetItem(list->style()->standardIcon(look), text, list);
+// The two folder pictures, asked of the style once per filling: the style finds each in the
+// icon theme afresh, which for a folder of many subfolders took most of the window's opening.
+struct FolderLooks {
+    explicit FolderLooks(const QWidget* list)
+        : open(list->style()->standardIcon(QStyle::SP_DirOpenIcon)),
+          closed(list->style()->standardIcon(QStyle::SP_DirClosedIcon)) {}
+    QIcon open;
+    QIcon closed;
+};
+
+void addEntry(QListWidget* list, const FolderLooks& looks, const QString& text, const QString& path,
+              int depth, bool open) {
+    auto* item = new QListWidgetItem(open ? looks.open : looks.closed, text, list);
     item->setData(kPathRole, path);
     item->setData(kDepthRole, depth);
     item->setToolTip(path);
@@ -65,18 +75,19 @@ void fillDir(QListWidget* list, const QString& root, const QString& dir) {
         list->setIconSize(QSize(16, 16)); // small folders, so that the frame holds five rows
     }
     list->clear();
+    const FolderLooks looks(list);
     QString folder = root;
     int depth = 0;
-    addEntry(list, root, root, depth, true);
+    addEntry(list, looks, root, root, depth, true);
     for (const QString& name : dir.mid(root.size()).split('/', Qt::SkipEmptyParts)) {
         folder = child(folder, name);
-        addEntry(list, name, folder, ++depth, true);
+        addEntry(list, looks, name, folder, ++depth, true);
     }
     const int open = list->count() - 1;
     const QStringList subfolders = QDir(dir).entryList(
         QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString& name : subfolders)
-        addEntry(list, name, child(dir, name), depth + 1, false);
+        addEntry(list, looks, name, child(dir, name), depth + 1, false);
     list->setCurrentRow(open);
     // The open folder's parent on top: the way up and the folders below both in sight.
     list->scrollToItem(list->item(std::max(open - 1, 0)), QAbstractItemView::PositionAtTop);

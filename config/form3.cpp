@@ -131,15 +131,19 @@ void Form3::reject() {
     closeRequested();
 }
 
-// Fitted as it is first shown, once the settings have filled its lists and fields.
+// Fitted once the settings have filled its lists and fields.
+void Form3::FitOnce() {
+    if (fitted_)
+        return;
+    fitted_ = true;
+    const QSize before = size();
+    FitToTexts(this);
+    if (size() != before)
+        PlaceInMiddle(*this);
+}
+
 void Form3::showEvent(QShowEvent* event) {
-    if (!fitted_) {
-        fitted_ = true;
-        const QSize before = size();
-        FitToTexts(this);
-        if (size() != before)
-            PlaceInMiddle(*this);
-    }
+    FitOnce();
     QDialog::showEvent(event);
 }
 

@@ -72,6 +72,10 @@ public:
     // Esc.
     void reject() override;
 
+    // Fits the controls to their captions, once: at the first showing, or earlier while the
+    // program waits, so that the first showing is quick.
+    void FitOnce();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -214,6 +214,9 @@ public:
     // Opens menu as a popup at the pointer, its left edge there, and waits for it to close.
     // The chosen entry, or null: closed without a choice, or no popup can be shown here.
     virtual QAction* popupMenu(QMenu& menu) = 0;
+    // Makes window's part on the window system ahead of its first showing where it may be made
+    // early (X11), so that showing it later costs less; nothing where it may not.
+    virtual void prepareWindow(QWidget* window) = 0;
 
     // Ends the process at once: no closing handlers, nothing stored.
     [[noreturn]] virtual void endProcess() = 0;

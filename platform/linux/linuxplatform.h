@@ -62,6 +62,7 @@ public:
     void setTopmost(QWidget* window, bool topmost) override;
     void restoreWindow(QWidget* window) override;
     QAction* popupMenu(QMenu& menu) override;
+    void prepareWindow(QWidget* window) override;
     [[noreturn]] void endProcess() override;
 
     // Tests put our programs (sqhelp) in a folder of their own; empty: the executable's folder.

@@ -130,8 +130,11 @@ QDBusVariant DBusMenu::propertyOf(int id, const QString& name) {
 }
 
 bool DBusMenu::activate(int id, const QString& eventId) {
-    if (id == 0)
+    if (id == 0) {
+        if (eventId == QLatin1String("opened"))
+            opening();
         return true;
+    }
     QAction* a = actionOf(id);
     if (!a)
         return false;
@@ -147,6 +150,18 @@ bool DBusMenu::activate(int id, const QString& eventId) {
         },
         Qt::QueuedConnection);
     return true;
+}
+
+// The menu's own signal, as if it opened here: the program readies what an entry may need.
+// After the answer, so that the host draws the menu first.
+void DBusMenu::opening() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (menu_)
+                emit menu_->aboutToShow();
+        },
+        Qt::QueuedConnection);
 }
 
 void DBusMenu::refuse(const QString& message) {

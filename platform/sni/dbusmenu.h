@@ -34,6 +34,8 @@ public:
     QDBusVariant propertyOf(int id, const QString& name);
     // False for an id the menu does not have.
     bool activate(int id, const QString& eventId);
+    // A host is about to show the menu (its AboutToShow of the root, or the root's "opened").
+    void opening();
     uint revision() const { return revision_; }
     // Answers the call being served with an error (an id or property the menu does not have).
     void refuse(const QString& message);

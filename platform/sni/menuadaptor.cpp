@@ -50,11 +50,15 @@ QList<int> MenuAdaptor::EventGroup(const MenuEventList& events) {
 }
 
 // The entries are current whenever a host asks, so nothing needs fetching again.
-bool MenuAdaptor::AboutToShow(int) {
+bool MenuAdaptor::AboutToShow(int id) {
+    if (id == 0)
+        menu_->opening();
     return false;
 }
 
-QList<int> MenuAdaptor::AboutToShowGroup(const QList<int>&, QList<int>& idErrors) {
+QList<int> MenuAdaptor::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    if (ids.contains(0))
+        menu_->opening();
     idErrors.clear();
     return {};
 }

@@ -1,7 +1,9 @@
 // A plain start builds no Configure window: what the program does until the window is first
 // opened comes from the settings loaded from the store, and once built the window shows them
-// and its controls take over.
+// and its controls take over. Made while the program waits after its start, the window and the
+// menu change nothing of that.
 #include "app/popupmenu.h"
+#include "app/prepare.h"
 #include "platform/handles.h"
 #include "settings/apply.h"
 #include "settings/saveflow.h"
@@ -85,6 +87,18 @@ TEST_P(StoredGestures, RunWithoutTheWindow) {
     EXPECT_FALSE(form3Loaded());
 }
 
+TEST_P(StoredGestures, RunAlikeOnceTheWindowsArePrepared) {
+    const GestureCase& c = GetParam();
+    startWith(c.changes);
+    PrepareFonts();
+    PrepareConfigure();
+    ASSERT_TRUE(form3Loaded());
+    p.calls.clear();
+    p.answers = {Answer::No};
+    ends([&] { tbm->TaskPic1_MouseMove(c.message); });
+    EXPECT_EQ(outcomes(), c.outcome);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredGestures,
     ::testing::Values(
@@ -127,6 +141,40 @@ TEST_F(StoredSettingsTest, TheWindowBuiltLaterShowsTheLoadAndThenItsControlsCoun
     p.answers = {Answer::No};
     ends([&] { tbm->TaskPic1_MouseMove(0x203); });
     EXPECT_EQ(outcomes(), QStringList{"ask"});
+}
+
+// Prepared, the windows stay hidden until asked for, then show as they would have unprepared:
+// the same settings, the same place and size, the same menu.
+TEST_F(StoredSettingsTest, PreparedWindowsShowAsUnpreparedOnes) {
+    QRect shown[2];
+    QStringList menus[2];
+    for (bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared);
+        Copy() = SettingsCopy{};
+        UnloadForm3();
+        startWith({{"sqprompt", "y"}});
+        if (prepared) {
+            PrepareFonts();
+            PrepareConfigure();
+            ASSERT_TRUE(form3Loaded());
+            EXPECT_FALSE(form3().isVisible());
+            EXPECT_FALSE(tbm->mnuShell.isVisible());
+            EXPECT_EQ(p.named("prepareWindow").size(), 1u);
+            EXPECT_TRUE(p.named("messageBox").empty());
+        }
+        ShowPopupMenu();
+        ASSERT_EQ(p.named("popupMenu").size(), 1u);
+        menus[prepared] = p.named("popupMenu")[0].args;
+        OpenConfigure();
+        ASSERT_TRUE(form3().isVisible());
+        EXPECT_EQ(form3().ui.l2combo->currentText(), "Saver");
+        EXPECT_TRUE(form3().ui.PromptOnSD->isChecked());
+        shown[prepared] = form3().geometry();
+        form3().hide();
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(menus[0], menus[1]);
+    EXPECT_TRUE(menus[1].contains("*Saver"));
 }
 
 // A store written before the custom icon's file had a key: red, and no box for it.

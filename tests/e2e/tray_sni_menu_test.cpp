@@ -185,6 +185,47 @@ TEST_F(TraySniMenu, ChoosingAnEntryRunsItAfterTheAnswer) {
     EXPECT_EQ(chosen_, QList<QAction*>{about_});
 }
 
+// A host about to show the menu (AboutToShow or AboutToShowGroup of the root, or the root's
+// "opened") gives the menu its aboutToShow; an entry's does not, nor does the root's "closed".
+TEST_F(TraySniMenu, AHostOpeningTheMenuTellsTheMenu) {
+    const QString service = addRegistered();
+    ASSERT_FALSE(service.isEmpty());
+    int shown = 0;
+    QObject::connect(&menu_, &QMenu::aboutToShow, [&] { ++shown; });
+    const int about = idOf(service, "About Snapquit");
+    ASSERT_GT(about, 0);
+    const auto event = [](int id, const char* name) {
+        return QVariantList{id, QString::fromLatin1(name), QVariant::fromValue(QDBusVariant(0)),
+                            0u};
+    };
+    const struct {
+        const char* method;
+        QVariantList args;
+        int tells;
+    } cases[] = {
+        {"AboutToShow", {0}, 1},
+        {"AboutToShow", {about}, 0},
+        {"AboutToShowGroup", {QVariant::fromValue(QList<int>{about, 0})}, 1},
+        {"AboutToShowGroup", {QVariant::fromValue(QList<int>{about})}, 0},
+        {"Event", event(0, "opened"), 1},
+        {"Event", event(0, "closed"), 0},
+        {"Event", event(about, "opened"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        shown = 0;
+        const QDBusMessage reply =
+            CallItem(service, sni::Item::kMenuPath, kMenuInterface, c.method, c.args);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+        // A root AboutToShow after it: once that has told the menu, the call before it has
+        // told it too, if it was going to.
+        CallItem(service, sni::Item::kMenuPath, kMenuInterface, "AboutToShow", {0});
+        EXPECT_TRUE(PollUntil([&] { return shown >= c.tells + 1; }));
+        EXPECT_EQ(shown, c.tells + 1);
+    }
+    EXPECT_TRUE(chosen_.isEmpty());
+}
+
 TEST_F(TraySniMenu, TheMenuIsOfferedOnlyWhileGiven) {
     const QString offered = addRegistered();
     ASSERT_FALSE(offered.isEmpty());

@@ -315,6 +315,10 @@ void TestPlatform::restoreWindow(QWidget* window) {
     record("restoreWindow", {window ? window->objectName() : QString()});
 }
 
+void TestPlatform::prepareWindow(QWidget* window) {
+    record("prepareWindow", {window ? window->objectName() : QString()});
+}
+
 // Recorded with the shown captions in order, the bold one marked "*", separators as "-".
 QAction* TestPlatform::popupMenu(QMenu& menu) {
     QStringList shown;

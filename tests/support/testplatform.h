@@ -135,6 +135,7 @@ public:
     void setTopmost(QWidget* window, bool topmost) override;
     void restoreWindow(QWidget* window) override;
     QAction* popupMenu(QMenu& menu) override;
+    void prepareWindow(QWidget* window) override;
     [[noreturn]] void endProcess() override;
 
 private:
