@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextFrame>
@@ -20,7 +21,10 @@ HelpWindow::HelpWindow(QWidget* parent)
     : QMainWindow(parent), browser_(new QTextBrowser(this)), findBar_(new FindBar(browser_, this)) {
     setWindowTitle(DefaultTitle());
     setWindowIcon(ProgramIcon());
-    resize(560, 480);
+    // The usual size, smaller on a screen without room for it (a small one at 150 %), so its
+    // title bar and edges stay on the screen.
+    const QSize room = screen()->availableGeometry().size() * 9 / 10;
+    resize(QSize(560, 480).boundedTo(room));
 
     auto* tools = addToolBar(tr("Navigation"));
     tools->setObjectName(QStringLiteral("navigation"));
