@@ -2,6 +2,8 @@
 // CMakeLists.txt runs it under several): a real topic, the tool bar's buttons, the find bar and
 // the status line whole, the title with room in its bar, the window on the screen, a picture.
 #include "help/findbar.h"
+#include "help/helpfile.h"
+#include "help/helpstart.h"
 #include "help/helpwindow.h"
 #include "tests/support/fitcheck.h"
 
@@ -32,17 +34,7 @@ protected:
         SCOPED_TRACE(name.toStdString());
         // A new text lays its bar out again on the next turn of the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget* w : window_.findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&window_))
-                continue;
-            const std::string id =
-                (w->objectName().isEmpty() ? QString(w->metaObject()->className())
-                                           : w->objectName())
-                    .toStdString();
-            EXPECT_EQ(clipped(w).toStdString(), "") << id;
-            const QRect at(w->mapTo(&window_, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(window_.rect().contains(at)) << id << " leaves the window";
-        }
+        ExpectControlsFit(&window_);
         // A tool bar too narrow for its buttons hides the last ones behind an arrow.
         for (const QToolBar* bar : window_.findChildren<QToolBar*>())
             for (const QWidget* more : bar->findChildren<QWidget*>("qt_toolbar_ext_button"))
@@ -71,6 +63,13 @@ TEST_F(HelpWindowFit, TopicFindBarAndStatusShowWhole) {
     window_.open(kFile, 99999);
     ASSERT_FALSE(window_.statusText().isEmpty());
     check(QStringLiteral("notopic"));
+
+    // A later request for a file that is gone, from a deep folder: the status line says which.
+    window_.showRequest(QStringLiteral("/home/marguerite/Documents/Family photographs 2019-2026/"
+                                       "backups-of-the-whole-photo-library/Snapquit/sqhd.hlp"),
+                        18);
+    ASSERT_FALSE(window_.statusText().isEmpty());
+    check(QStringLiteral("nofile"));
 }
 
 TEST_F(HelpWindowFit, WindowAndItsTitleFitTheScreen) {
@@ -85,6 +84,17 @@ TEST_F(HelpWindowFit, WindowAndItsTitleFitTheScreen) {
     const int buttons = 3 * 2 * fm.height();
     EXPECT_LE(fm.horizontalAdvance(window_.windowTitle()) + buttons, window_.width())
         << window_.windowTitle().toStdString();
+}
+
+// The viewer's own box, for a help file it cannot show, named by a long path.
+TEST(HelpStartProblemFit, BoxShowsWhole) {
+    const TestPointsFont font;
+    const auto problem = [] {
+        help::ShowStartProblem(help::HelpFileProblem(
+            QStringLiteral("/opt/snapquit/3f9a1c0e5b7d2f4a6c8e0b1d3f5a7c9e1b3d5f7a9c0e2b4d6f8a1c3e5"
+                           "b7d9f0a2c4/share/help/sqhd.hlp")));
+    };
+    EXPECT_EQ(CheckBoxesShown(QStringLiteral("helpfile"), problem), 1);
 }
 
 } // namespace

@@ -5,13 +5,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QtMath>
+
+#include <gtest/gtest.h>
 
 namespace sq {
 
@@ -43,7 +49,51 @@ QString wrappedClipped(const QLabel* l) {
     return why.isEmpty() ? tooSmall("height", l->heightForWidth(l->width()), l->height()) : why;
 }
 
+void checkBox(QMessageBox* box, const QString& name) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ExpectControlsFit(box);
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box->frameGeometry()))
+        << "box " << box->frameGeometry().width() << "x" << box->frameGeometry().height()
+        << " on a screen of " << screen.width() << "x" << screen.height();
+    const QString file = FitPicture(QStringLiteral("box-") + name);
+    EXPECT_TRUE(box->grab().save(file)) << file.toStdString();
+}
+
 } // namespace
+
+void ExpectControlsFit(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        const QString id =
+            w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+        EXPECT_EQ(clipped(w).toStdString(), "") << id.toStdString();
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(window->rect().contains(at)) << id.toStdString() << " leaves its window";
+    }
+}
+
+int CheckBoxesShown(const QString& name, const std::function<void()>& show) {
+    int seen = 0;
+    bool busy = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // One box at a time; a closed one is never the active modal widget again.
+        if (!box || busy)
+            return;
+        busy = true;
+        checkBox(box, name + QStringLiteral("-%1").arg(++seen));
+        box->done(0);
+        busy = false;
+    });
+    poll.start();
+    show();
+    return seen;
+}
 
 QString words(const QLabel* l) {
     return l->text().trimmed();

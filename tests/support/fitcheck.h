@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -19,6 +21,13 @@ QString clipped(QWidget* w);
 // What w shows, in its parent's coordinates: a label's text, not its box, which the design lets
 // reach past the edge (the welcome window's blinking mark, About's hidden double-click area).
 QRect painted(QWidget* w);
+
+// Every visible control of window: its caption whole (clipped) and inside the window.
+void ExpectControlsFit(QWidget* window);
+
+// Every message box that opens while show runs: its controls fit, the box is on the screen, its
+// picture is kept as box-<name>-1, -2 ...; then it is closed. How many boxes opened.
+int CheckBoxesShown(const QString& name, const std::function<void()>& show);
 
 // The program's 8-point font for the life of the object, or SQ_TEST_POINTS points when the run
 // sets it (a user's font one step larger).

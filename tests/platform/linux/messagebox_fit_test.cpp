@@ -12,12 +12,7 @@
 #include "tests/platform/helpers.h"
 #include "tests/support/fitcheck.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,66 +35,20 @@ protected:
         test::WriteRecorder(platform_.programDir() + QStringLiteral("/sqhelp"),
                             home_.filePath("sqhelp.json"));
         setPlatform(&platform_);
-        connect();
     }
     void TearDown() override { setPlatform(nullptr); }
 
-    // Every box that opens while show runs is checked, pictured as name-1, name-2 ... and closed.
+    // Each box that opens while show runs is checked and pictured as name-1, name-2 ...
     template <typename F> void boxes(const QString& name, F show) {
-        name_ = name;
-        seen_ = 0;
-        poll_.start();
-        show();
-        poll_.stop();
-        EXPECT_GT(seen_, 0) << "no box was shown";
+        EXPECT_GT(CheckBoxesShown(name, show), 0) << "no box was shown";
     }
 
     QString home(const QString& path) const { return home_.path() + path; }
 
 private:
-    void connect() {
-        poll_.setInterval(10);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            // One box at a time; a closed one is never the active modal widget again.
-            if (!box || busy_)
-                return;
-            busy_ = true;
-            check(box, name_ + QStringLiteral("-%1").arg(++seen_));
-            box->done(0);
-            busy_ = false;
-        });
-    }
-
-    static void check(QMessageBox* box, const QString& name) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        for (QWidget* w : box->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(box))
-                continue;
-            const std::string id =
-                (w->objectName().isEmpty() ? QString(w->metaObject()->className())
-                                           : w->objectName())
-                    .toStdString();
-            EXPECT_EQ(clipped(w).toStdString(), "") << id;
-            const QRect at(w->mapTo(box, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(box->rect().contains(at)) << id << " leaves the box";
-        }
-        const QRect screen = box->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(box->frameGeometry()))
-            << "box " << box->frameGeometry().width() << "x" << box->frameGeometry().height()
-            << " on a screen of " << screen.width() << "x" << screen.height();
-        const QString file = FitPicture(QStringLiteral("box-") + name);
-        EXPECT_TRUE(box->grab().save(file)) << file.toStdString();
-    }
-
     QTemporaryDir home_;
     LinuxPlatform platform_;
     TestPointsFont font_;
-    QTimer poll_;
-    QString name_;
-    int seen_ = 0;
-    bool busy_ = false;
 };
 
 // The error reports with the longest texts: a file path, and the system's reason after it.
