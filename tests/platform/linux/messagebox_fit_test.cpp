@@ -54,13 +54,19 @@ private:
 // The error reports with the longest texts: a file path, and the system's reason after it.
 TEST_F(MessageBoxFit, ErrorReportsShowWhole) {
     // The store made unreachable as a test does it: a plain file where its folder should be.
-    test::ScopedEnv env{{"XDG_CONFIG_HOME", home(kDeepFolder + QStringLiteral("/config"))}};
-    test::WriteFile(home(kDeepFolder + QStringLiteral("/config/Snapquit")), "not a folder");
-    ASSERT_FALSE(StoreWrite(QStringLiteral("Snapquit"), QStringLiteral("Configuration"),
-                            QStringLiteral("sqpop0"), QStringLiteral("Snapquit")));
-    boxes(QStringLiteral("store"), [] {
+    // Only while it is written: the boxes' fonts read their settings from the same folder.
+    const QString problem = [this] {
+        const test::ScopedEnv env{
+            {"XDG_CONFIG_HOME", home(kDeepFolder + QStringLiteral("/config"))}};
+        test::WriteFile(home(kDeepFolder + QStringLiteral("/config/Snapquit")), "not a folder");
+        const bool written = StoreWrite(QStringLiteral("Snapquit"), QStringLiteral("Configuration"),
+                                        QStringLiteral("sqpop0"), QStringLiteral("Snapquit"));
+        return written ? QString() : StoreError();
+    }();
+    ASSERT_FALSE(problem.isEmpty());
+    boxes(QStringLiteral("store"), [&problem] {
         ReportError(QStringLiteral("408"), StoreMessage(), QStringLiteral("SaveSettings[1]"),
-                    QStringLiteral("u"), StoreError());
+                    QStringLiteral("u"), problem);
     });
     boxes(QStringLiteral("program"), [this] {
         ReportError(QStringLiteral("504"),
