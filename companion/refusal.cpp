@@ -1,5 +1,7 @@
 #include "companion/refusal.h"
 
+#include "platform/linux/breakchances.h"
+
 #include <QStringList>
 
 namespace sq {
@@ -106,23 +108,6 @@ QString whatFailed(const QString& sw) {
     return QStringLiteral("The graphical session was not restarted");
 }
 
-// A box wraps only between words: a long run without blanks (a path, a runaway error text) gets
-// invisible break chances, or the box would cut it off at its edge.
-QString wrappable(const QString& text) {
-    constexpr int kLongestRun = 40;
-    QString out;
-    int run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestRun) {
-            out += QChar(0x200B);
-            run = 1;
-        }
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 QString ForeignText(const QString& text) {
@@ -177,7 +162,7 @@ QString RefusalText(const QString& sw, const Failure& f) {
     }
     text += QStringLiteral("\n\nPress 'F1' now for help with Snapquit errors. Snapquit starts "
                            "again in the notification area when you press OK.");
-    return wrappable(text);
+    return WithBreakChances(text);
 }
 
 } // namespace sq

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -70,6 +71,10 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
 // phrase stays on the same place when it still matches there.
 void FindBar::onTextEdited(const QString& text) {
     QTextCursor cursor = target_->textCursor();
+    // A cursor out of view (the file's start, under a topic opened far down) is not where the
+    // reader is: start from the top of what they see instead.
+    if (!target_->viewport()->rect().intersects(target_->cursorRect(cursor)))
+        cursor = target_->cursorForPosition(QPoint(0, 0));
     cursor.setPosition(cursor.selectionStart());
     target_->setTextCursor(cursor);
     if (text.isEmpty()) {
@@ -87,14 +92,19 @@ bool FindBar::find(bool backward) {
         backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = target_->find(text, flags);
     if (!found) {
-        // Wrap round once, and keep the old place when the phrase is nowhere.
+        // Wrap round once, and keep the old place and view when the phrase is nowhere.
         const QTextCursor before = target_->textCursor();
+        const int top = target_->verticalScrollBar()->value();
+        const int left = target_->horizontalScrollBar()->value();
         QTextCursor cursor = before;
         cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
         target_->setTextCursor(cursor);
         found = target_->find(text, flags);
-        if (!found)
+        if (!found) {
             target_->setTextCursor(before);
+            target_->verticalScrollBar()->setValue(top);
+            target_->horizontalScrollBar()->setValue(left);
+        }
     }
     setNotFound(!found);
     return found;

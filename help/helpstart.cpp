@@ -3,8 +3,10 @@
 #include "help/channel.h"
 #include "help/helpargs.h"
 #include "help/helpfile.h"
+#include "platform/linux/breakchances.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace sq::help {
 
@@ -43,6 +45,14 @@ HelpStart StartHelp(const QStringList& args, const QString& channel) {
         listener->listen(channel);
     }
     return start;
+}
+
+void ShowStartProblem(const QString& message) {
+    // The message names the file: a long name must wrap, not run off the box.
+    QMessageBox::critical(
+        nullptr, DefaultTitle(),
+        WithBreakChances(message) +
+            QStringLiteral("\n\nYou may need to reinstall the Snapquit Help Desk."));
 }
 
 } // namespace sq::help

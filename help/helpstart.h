@@ -21,4 +21,7 @@ struct HelpStart {
 // show the file instead (then there is no window), and a new window listens there itself.
 HelpStart StartHelp(const QStringList& args, const QString& channel = QString());
 
+// The box that says why the help file cannot be shown (exit status 1), and waits for OK.
+void ShowStartProblem(const QString& message);
+
 } // namespace sq::help

@@ -2,12 +2,15 @@
 
 #include "help/findbar.h"
 #include "help/helpfile.h"
+#include "platform/linux/breakchances.h"
 #include "resources/programicon.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextFrame>
@@ -17,10 +20,14 @@
 namespace sq::help {
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QMainWindow(parent), browser_(new QTextBrowser(this)), findBar_(new FindBar(browser_, this)) {
+    : QMainWindow(parent), browser_(new QTextBrowser(this)), findBar_(new FindBar(browser_, this)),
+      status_(new QLabel(this)) {
     setWindowTitle(DefaultTitle());
     setWindowIcon(ProgramIcon());
-    resize(560, 480);
+    // The usual size, smaller on a screen without room for it (a small one at 150 %), so its
+    // title bar and edges stay on the screen.
+    const QSize room = screen()->availableGeometry().size() * 9 / 10;
+    resize(QSize(560, 480).boundedTo(room));
 
     auto* tools = addToolBar(tr("Navigation"));
     tools->setObjectName(QStringLiteral("navigation"));
@@ -63,6 +70,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(findBar_);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(false);
+    // A label of its own, not the bar's one-line message: a long file name wraps, and the
+    // pointer over a link does not wipe what went wrong.
+    status_->setObjectName(QStringLiteral("statusLine"));
+    status_->setWordWrap(true);
+    statusBar()->addWidget(status_, 1);
     browser_->viewport()->installEventFilter(this);
     browser_->setFocus();
 }
@@ -87,13 +99,12 @@ void HelpWindow::open(const QString& file, int topic) {
     keepLastTopicScrollable();
     const QString title = browser_->documentTitle().trimmed();
     setWindowTitle(title.isEmpty() ? DefaultTitle() : title);
-    statusBar()->clearMessage();
+    say(QString());
     if (topic <= 0)
         return;
     const QString name = QString::number(topic);
     if (!HasAnchor(*browser_->document(), name)) {
-        statusBar()->showMessage(
-            tr("Topic %1 is not in this help file; showing the whole file.").arg(topic));
+        say(tr("Topic %1 is not in this help file; showing the whole file.").arg(topic));
         return;
     }
     // Same document: this only scrolls. The topic becomes the first page of the history.
@@ -112,7 +123,7 @@ void HelpWindow::showRequest(const QString& file, int topic) {
     if (problem.isEmpty())
         open(file, topic);
     else
-        statusBar()->showMessage(problem);
+        say(problem);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -149,8 +160,12 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void HelpWindow::say(const QString& text) {
+    status_->setText(WithBreakChances(text));
+}
+
 QString HelpWindow::statusText() const {
-    return statusBar()->currentMessage();
+    return status_->text().remove(QChar(0x200B));
 }
 
 } // namespace sq::help

@@ -7,6 +7,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QTextBrowser;
 
 namespace sq::help {
@@ -40,10 +41,12 @@ protected:
 private:
     QUrl at(const QString& fragment) const;
     void keepLastTopicScrollable();
+    void say(const QString& text);
     QAction* addNavigation(const QString& text, const QString& icon, const QKeySequence& key);
 
     QTextBrowser* browser_;
     FindBar* findBar_;
+    QLabel* status_;
     QAction* back_;
     QAction* forward_;
     QAction* home_;

@@ -7,7 +7,6 @@
 #include "resources/programicon.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -30,9 +29,7 @@ int main(int argc, char** argv) {
     if (!start.window) {
         const QByteArray text = start.message.toLocal8Bit();
         if (start.exitStatus == 1)
-            QMessageBox::critical(nullptr, sq::help::DefaultTitle(),
-                                  start.message + QStringLiteral("\n\nYou may need to reinstall "
-                                                                 "the Snapquit Help Desk."));
+            sq::help::ShowStartProblem(start.message);
         else
             std::fputs(text.constData(), start.exitStatus == 0 ? stdout : stderr);
         return start.exitStatus;

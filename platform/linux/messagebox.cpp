@@ -1,5 +1,6 @@
 #include "platform/linux/messagebox.h"
 
+#include "platform/linux/breakchances.h"
 #include "platform/platform.h"
 #include "resources/programicon.h"
 
@@ -81,7 +82,7 @@ int ShowMessageBox(const QString& text, int flags, const QString& title, bool wi
     box.setWindowTitle(title);
     box.setWindowIcon(ProgramIcon()); // sq5dll sets no icon for its application
     box.setTextFormat(Qt::PlainText); // a file name is never markup
-    box.setText(text);
+    box.setText(WithBreakChances(text));
     box.setIcon(layout.icon);
     for (QMessageBox::StandardButton b : layout.buttons)
         box.addButton(b);

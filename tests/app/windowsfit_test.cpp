@@ -7,18 +7,10 @@
 #include "commands/death.h"
 #include "config/popupfrm.h"
 #include "tests/support/appfixture.h"
-#include "tests/support/artifacts.h"
+#include "tests/support/fitcheck.h"
 #include "wizard/wizard.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTest>
 
 #include <memory>
@@ -26,72 +18,9 @@
 namespace sq {
 namespace {
 
-// The underlined captions run on in blanks to draw a rule: only their words must show.
-QString words(const QLabel* l) {
-    return l->text().trimmed();
-}
-
-// Why w's caption does not show whole, or empty when it does.
-QString clipped(QWidget* w) {
-    const QFontMetrics fm(w->font());
-    const auto tooSmall = [](const char* what, int need, int have) {
-        return need > have ? QString("%1 needs %2 px, has %3").arg(what).arg(need).arg(have)
-                           : QString();
-    };
-    if (auto* l = qobject_cast<QLabel*>(w);
-        l && !l->text().isEmpty() && l->textFormat() != Qt::RichText) {
-        if (l->wordWrap())
-            return tooSmall("height", l->heightForWidth(l->width()), l->height());
-        return tooSmall("width", fm.horizontalAdvance(words(l)), l->contentsRect().width());
-    }
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-        auto* b = static_cast<QAbstractButton*>(w);
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        const auto part = qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
-                                                      : QStyle::SE_RadioButtonContents;
-        return tooSmall("width", fm.size(Qt::TextShowMnemonic, b->text()).width(),
-                        b->style()->subElementRect(part, &opt, b).width());
-    }
-    if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
-        return tooSmall("width", fm.size(Qt::TextShowMnemonic, b->text()).width() + margin,
-                        b->width());
-    }
-    return {};
-}
-
-// What w shows, in its parent's coordinates: a label's text, not its box, which the design lets
-// reach past the edge (the welcome window's blinking mark, About's hidden double-click area).
-QRect painted(QWidget* w) {
-    auto* l = qobject_cast<QLabel*>(w);
-    if (!l)
-        return w->geometry();
-    if (l->text().isEmpty() || l->wordWrap())
-        return l->text().isEmpty() ? QRect(l->pos(), QSize(0, 0)) : l->geometry();
-    QRect text =
-        QStyle::alignedRect(l->layoutDirection(), l->alignment(),
-                            l->fontMetrics().boundingRect(words(l)).size(), l->contentsRect());
-    return text.translated(l->pos());
-}
-
 class WindowsFitTest : public AppFixture {
 protected:
-    WindowsFitTest() {
-        if (const int points = qEnvironmentVariableIntValue("SQ_TEST_POINTS"); points > 0) {
-            QFont font = QApplication::font();
-            font.setPointSize(points);
-            QApplication::setFont(font);
-        }
-    }
-    ~WindowsFitTest() override {
-        QFont font = QApplication::font();
-        font.setPointSize(8);
-        QApplication::setFont(font);
-    }
+    TestPointsFont font_;
 
     void check(QWidget* window, const char* name) {
         SCOPED_TRACE(name);
@@ -112,9 +41,7 @@ protected:
                     << id << " leaves its box";
             }
         }
-        const QString file = ArtifactsDir() + QStringLiteral("/fit-%1-%2-%3pt.png")
-                                                  .arg(QApplication::style()->name(), name)
-                                                  .arg(QApplication::font().pointSize());
+        const QString file = FitPicture(QString::fromLatin1(name));
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
 };

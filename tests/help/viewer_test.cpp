@@ -146,6 +146,26 @@ TEST_F(HelpViewer, HomeShowsTheContents) {
     EXPECT_TRUE(anchorVisible(QStringLiteral("950")));
 }
 
+// A search in a topic opened far down the file starts where the reader is, and one that finds
+// nothing leaves the view where it was.
+TEST_F(HelpViewer, FindStartsInTheTopicInViewAndKeepsTheViewWhenNothingIsFound) {
+    open(18);
+    const int topic = scroll();
+    ASSERT_GT(topic, 0);
+    sq::help::FindBar* bar = window.findBar();
+    bar->open();
+    // The file speaks of errors before this topic too; its heading is the first in view.
+    QTest::keyClicks(bar->edit(), QStringLiteral("error"));
+    ASSERT_FALSE(bar->notFound());
+    EXPECT_GE(scroll(), topic) << "the search went back above the topic";
+    const QRect match = browser()->cursorRect();
+    EXPECT_TRUE(browser()->viewport()->rect().contains(match));
+    const int view = scroll();
+    QTest::keyClicks(bar->edit(), QStringLiteral("qqq"));
+    EXPECT_TRUE(bar->notFound());
+    EXPECT_EQ(scroll(), view);
+}
+
 // The last topic's heading comes to the top of the view as every other one does, at the
 // opening size and in a taller window.
 TEST(HelpLastTopic, ScrollsItsHeadingToTheTop) {
