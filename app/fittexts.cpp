@@ -198,15 +198,30 @@ QSize fitBox(QWidget* box);
 
 // Where a tab control puts its tab strip and its pages, as its style lays them out; a hidden
 // one lays itself out only as it is shown.
-QRect tabArea(QTabWidget* tab, QStyle::SubElement part) {
+QRect tabArea(QTabWidget* tab, QStyle::SubElement part, int barWidth) {
     QStyleOptionTabWidgetFrame opt;
     opt.initFrom(tab);
     opt.shape = tab->tabBar()->shape();
     opt.lineWidth = tab->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tab);
-    const QSize bar = tab->tabBar()->sizeHint();
-    opt.tabBarSize = QSize(std::min(bar.width(), tab->width()), bar.height());
+    opt.tabBarSize = QSize(barWidth, tab->tabBar()->sizeHint().height());
     opt.tabBarRect = QRect(QPoint(0, 0), opt.tabBarSize);
     return tab->style()->subElementRect(part, &opt, tab);
+}
+
+QRect tabArea(QTabWidget* tab, QStyle::SubElement part) {
+    return tabArea(tab, part, std::min(tab->tabBar()->sizeHint().width(), tab->width()));
+}
+
+// The width the tab strip needs of its control: some styles keep a pixel or two of the
+// control's width from a strip that wants more than it has. A control already laid out shows
+// what it keeps; the style's own answer may differ from it.
+int stripNeeds(QTabWidget* tab) {
+    QTabBar* const strip = tab->tabBar();
+    const int bar = strip->sizeHint().width();
+    const int given = tab->isVisible() && strip->width() < bar
+                          ? strip->width()
+                          : tabArea(tab, QStyle::SE_TabWidgetTabBar, tab->width() + bar).width();
+    return bar + std::max(0, tab->width() - given);
 }
 
 void layOut(QTabWidget* tab) {
@@ -223,11 +238,12 @@ QSize fitTabs(QTabWidget* tab) {
     // All captions in one strip, no scroll arrows. A strip that needs more than the control's
     // width takes the control's own measure of it with its frame, as it gives it where it may
     // not scroll.
-    if (tab->tabBar()->sizeHint().width() <= tab->width())
+    const int needs = stripNeeds(tab);
+    if (needs <= tab->width())
         return grow;
     const bool scrolls = tab->usesScrollButtons();
     tab->setUsesScrollButtons(false);
-    const int strip = tab->sizeHint().width();
+    const int strip = std::max(needs, tab->sizeHint().width());
     tab->setUsesScrollButtons(scrolls);
     grow.setWidth(std::max(grow.width(), strip - tab->width()));
     return grow;
