@@ -171,17 +171,25 @@ QRect painted(QWidget* w) {
         .translated(b->pos());
 }
 
+// What w shows of what it paints: its box cuts off a caption too long for it. A frame draws its
+// line all round its box, and frames moved down must not touch.
+QRect shown(QWidget* w) {
+    return qobject_cast<QGroupBox*>(w) ? w->geometry() : painted(w) & w->geometry();
+}
+
 bool overlaps(const QRect& a, const QRect& b) {
     const QRect both = a & b;
     // The design's grid joins neighbours by a pixel.
     return both.width() > 1 && both.height() > 1;
 }
 
-// w grew from was: the neighbours it now covers move right (or down) by as much, and theirs.
+// w grew from showing was: the neighbours it now paints over move right (or down) by as much,
+// and theirs. What they show counts, not their boxes: a wrapped label's box reaches under the
+// frames below it by design, and its text may not.
 void pushNeighbours(QWidget* w, const QRect& was, const std::vector<QWidget*>& siblings) {
-    const QRect now = w->geometry();
+    const QRect now = shown(w);
     for (QWidget* s : siblings) {
-        const QRect at = s->geometry();
+        const QRect at = shown(s);
         if (s == w || !overlaps(now, at) || overlaps(was, at))
             continue;
         if (at.left() >= was.right() - 1)
@@ -192,6 +200,20 @@ void pushNeighbours(QWidget* w, const QRect& was, const std::vector<QWidget*>& s
             continue;
         pushNeighbours(s, at, siblings);
     }
+}
+
+// A wrapped caption's box may reach under the controls below it by design; where its text
+// runs into them, the box ends above them, to grow from there and move them down.
+void endAboveNeighbours(QLabel* l, const std::vector<QWidget*>& siblings) {
+    const QRect text = painted(l);
+    int bottom = l->geometry().bottom();
+    for (QWidget* s : siblings) {
+        const QRect at = shown(s);
+        if (s != l && !s->isHidden() && at.top() > l->y() + 1 && overlaps(text, at))
+            bottom = std::min(bottom, at.top() - 1);
+    }
+    if (bottom < l->geometry().bottom())
+        l->resize(l->width(), bottom - l->y() + 1);
 }
 
 QSize fitBox(QWidget* box);
@@ -279,11 +301,14 @@ QSize fitBox(QWidget* box) {
             grow = fitTabs(tab);
         else if (isBox(w))
             grow = fitBox(w).expandedTo(captionShortOf(w));
-        else
+        else {
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
+                endAboveNeighbours(l, children);
             grow = captionShortOf(w);
+        }
         if (grow.width() <= 0 && grow.height() <= 0)
             continue;
-        const QRect was = w->geometry();
+        const QRect was = shown(w);
         w->resize(w->size() + grow);
         if (auto* tab = qobject_cast<QTabWidget*>(w))
             layOut(tab);

@@ -47,8 +47,10 @@ inline constexpr PageName kPages[] = {{"H&ow To", "howto"},      {"&Task Bar Ico
 class Form3Layout : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The program's 8 points unless the run asks for a larger font (the fit runs).
+        const int points = qEnvironmentVariableIntValue("SQ_TEST_POINTS");
         QFont f = QApplication::font();
-        f.setPointSize(8);
+        f.setPointSize(points > 0 ? points : 8);
         QApplication::setFont(f);
         form = std::make_unique<Form3>();
         // Pages get their place in the tab control only once it is laid out.

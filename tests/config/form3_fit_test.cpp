@@ -251,5 +251,20 @@ TEST_F(Form3Layout, SavesAPictureOfEveryPage) {
     }
 }
 
+// The pictures to look at for the runs under other styles, dpis and fonts; the style and the
+// font size in the name keep one run's from another's.
+TEST_F(Form3Layout, SavesAFitPictureOfEveryPage) {
+    const QString dir = ArtifactsDir();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int i = 0; i < form->ui.SqTab->count(); ++i) {
+        form->ui.SqTab->setCurrentIndex(i);
+        const QString path =
+            QStringLiteral("%1/fit-%2-form3-%3-%4pt.png")
+                .arg(dir, QApplication::style()->name(), QString::fromLatin1(kPages[i].file))
+                .arg(QApplication::font().pointSize());
+        EXPECT_TRUE(form->grab().save(path)) << path.toStdString();
+    }
+}
+
 } // namespace
 } // namespace sq::design
