@@ -106,9 +106,21 @@ QSize shortOf(QLineEdit* e) {
     opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
     const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
     constexpr int kTextMargin = 2; // QLineEdit's own, either side of the text
+    constexpr int kLineMargin = 1; // and above and below its line
     const int need = e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextMargin +
                      paddingBeyondDefault(e, QStyle::CT_LineEdit, opt);
-    return {std::max(0, need - room.width()), 0};
+    // A style with a deeper frame leaves the line less room than it needs: its text then sits
+    // low, below its caption's line, and loses its descenders. The field keeps the room above
+    // and below its line that the default style gives it.
+    int tall = e->fontMetrics().height() + 2 * kLineMargin;
+    if (!drawnInDefaultStyle(e)) {
+        QStyleOptionFrame designed = opt;
+        designed.lineWidth = defaultStyle()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        tall = std::max(
+            tall,
+            defaultStyle()->subElementRect(QStyle::SE_LineEditContents, &designed, e).height());
+    }
+    return {std::max(0, need - room.width()), std::max(0, tall - room.height())};
 }
 
 QSize shortOf(QGroupBox* g) {

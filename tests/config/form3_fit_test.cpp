@@ -195,6 +195,19 @@ TEST_F(Form3Layout, EveryTabCaptionShowsWithoutScrollArrows) {
     }
 }
 
+// A field's line whole, neither cut at its foot nor pushed below its caption's line: a style
+// whose frame is deeper than the default's must give the field the height for it.
+TEST_F(Form3Layout, EveryFieldHoldsItsLineWhole) {
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const int line = e->fontMetrics().height() + 2; // QLineEdit's pixel above and below
+        EXPECT_LE(line, room.height()) << e->objectName().toStdString();
+    }
+}
+
 // Whether the picture shows a frame line across the edge at line, scanning from inside (in) to
 // outside: some pixel near the edge clearly darker than the list's white inside. On a screen
 // scaled by 1.25 a list whose edge falls between device pixels loses that line under its inside.
