@@ -185,8 +185,15 @@ TEST_F(WindowsFitTest, EveryWindowShowsItsCaptionsWhole) {
     showSQwindow(QStringLiteral("wel"));
     check(OpenSQwindow(), "welcome");
 
+    // Each page has its own text, and the last its launcher row.
     ShowWizard();
-    check(OpenWizard(), "wizard");
+    for (int page = 1; page <= 6; ++page) {
+        if (page > 1)
+            ShowWizard(QStringLiteral("next"));
+        ASSERT_NE(OpenWizard(), nullptr);
+        ASSERT_EQ(OpenWizard()->page, page);
+        check(OpenWizard(), QStringLiteral("wizard-page%1").arg(page).toUtf8().constData());
+    }
     delete OpenWizard();
 }
 
