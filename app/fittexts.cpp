@@ -106,9 +106,21 @@ QSize shortOf(QLineEdit* e) {
     opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
     const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
     constexpr int kTextMargin = 2; // QLineEdit's own, either side of the text
+    constexpr int kLineMargin = 1; // and above and below its line
     const int need = e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextMargin +
                      paddingBeyondDefault(e, QStyle::CT_LineEdit, opt);
-    return {std::max(0, need - room.width()), 0};
+    // A style with a deeper frame leaves the line less room than it needs: its text then sits
+    // low, below its caption's line, and loses its descenders. The field keeps the room above
+    // and below its line that the default style gives it.
+    int tall = e->fontMetrics().height() + 2 * kLineMargin;
+    if (!drawnInDefaultStyle(e)) {
+        QStyleOptionFrame designed = opt;
+        designed.lineWidth = defaultStyle()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        tall = std::max(
+            tall,
+            defaultStyle()->subElementRect(QStyle::SE_LineEditContents, &designed, e).height());
+    }
+    return {std::max(0, need - room.width()), std::max(0, tall - room.height())};
 }
 
 QSize shortOf(QGroupBox* g) {
@@ -171,17 +183,25 @@ QRect painted(QWidget* w) {
         .translated(b->pos());
 }
 
+// What w shows of what it paints: its box cuts off a caption too long for it. A frame draws its
+// line all round its box, and frames moved down must not touch.
+QRect shown(QWidget* w) {
+    return qobject_cast<QGroupBox*>(w) ? w->geometry() : painted(w) & w->geometry();
+}
+
 bool overlaps(const QRect& a, const QRect& b) {
     const QRect both = a & b;
     // The design's grid joins neighbours by a pixel.
     return both.width() > 1 && both.height() > 1;
 }
 
-// w grew from was: the neighbours it now covers move right (or down) by as much, and theirs.
+// w grew from showing was: the neighbours it now paints over move right (or down) by as much,
+// and theirs. What they show counts, not their boxes: a wrapped label's box reaches under the
+// frames below it by design, and its text may not.
 void pushNeighbours(QWidget* w, const QRect& was, const std::vector<QWidget*>& siblings) {
-    const QRect now = w->geometry();
+    const QRect now = shown(w);
     for (QWidget* s : siblings) {
-        const QRect at = s->geometry();
+        const QRect at = shown(s);
         if (s == w || !overlaps(now, at) || overlaps(was, at))
             continue;
         if (at.left() >= was.right() - 1)
@@ -194,19 +214,48 @@ void pushNeighbours(QWidget* w, const QRect& was, const std::vector<QWidget*>& s
     }
 }
 
+// A wrapped caption's box may reach under the controls below it by design; where its text
+// runs into them, the box ends above them, to grow from there and move them down.
+void endAboveNeighbours(QLabel* l, const std::vector<QWidget*>& siblings) {
+    const QRect text = painted(l);
+    int bottom = l->geometry().bottom();
+    for (QWidget* s : siblings) {
+        const QRect at = shown(s);
+        if (s != l && !s->isHidden() && at.top() > l->y() + 1 && overlaps(text, at))
+            bottom = std::min(bottom, at.top() - 1);
+    }
+    if (bottom < l->geometry().bottom())
+        l->resize(l->width(), bottom - l->y() + 1);
+}
+
 QSize fitBox(QWidget* box);
 
 // Where a tab control puts its tab strip and its pages, as its style lays them out; a hidden
 // one lays itself out only as it is shown.
-QRect tabArea(QTabWidget* tab, QStyle::SubElement part) {
+QRect tabArea(QTabWidget* tab, QStyle::SubElement part, int barWidth) {
     QStyleOptionTabWidgetFrame opt;
     opt.initFrom(tab);
     opt.shape = tab->tabBar()->shape();
     opt.lineWidth = tab->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tab);
-    const QSize bar = tab->tabBar()->sizeHint();
-    opt.tabBarSize = QSize(std::min(bar.width(), tab->width()), bar.height());
+    opt.tabBarSize = QSize(barWidth, tab->tabBar()->sizeHint().height());
     opt.tabBarRect = QRect(QPoint(0, 0), opt.tabBarSize);
     return tab->style()->subElementRect(part, &opt, tab);
+}
+
+QRect tabArea(QTabWidget* tab, QStyle::SubElement part) {
+    return tabArea(tab, part, std::min(tab->tabBar()->sizeHint().width(), tab->width()));
+}
+
+// The width the tab strip needs of its control: some styles keep a pixel or two of the
+// control's width from a strip that wants more than it has. A control already laid out shows
+// what it keeps; the style's own answer may differ from it.
+int stripNeeds(QTabWidget* tab) {
+    QTabBar* const strip = tab->tabBar();
+    const int bar = strip->sizeHint().width();
+    const int given = tab->isVisible() && strip->width() < bar
+                          ? strip->width()
+                          : tabArea(tab, QStyle::SE_TabWidgetTabBar, tab->width() + bar).width();
+    return bar + std::max(0, tab->width() - given);
 }
 
 void layOut(QTabWidget* tab) {
@@ -223,11 +272,12 @@ QSize fitTabs(QTabWidget* tab) {
     // All captions in one strip, no scroll arrows. A strip that needs more than the control's
     // width takes the control's own measure of it with its frame, as it gives it where it may
     // not scroll.
-    if (tab->tabBar()->sizeHint().width() <= tab->width())
+    const int needs = stripNeeds(tab);
+    if (needs <= tab->width())
         return grow;
     const bool scrolls = tab->usesScrollButtons();
     tab->setUsesScrollButtons(false);
-    const int strip = tab->sizeHint().width();
+    const int strip = std::max(needs, tab->sizeHint().width());
     tab->setUsesScrollButtons(scrolls);
     grow.setWidth(std::max(grow.width(), strip - tab->width()));
     return grow;
@@ -263,11 +313,14 @@ QSize fitBox(QWidget* box) {
             grow = fitTabs(tab);
         else if (isBox(w))
             grow = fitBox(w).expandedTo(captionShortOf(w));
-        else
+        else {
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
+                endAboveNeighbours(l, children);
             grow = captionShortOf(w);
+        }
         if (grow.width() <= 0 && grow.height() <= 0)
             continue;
-        const QRect was = w->geometry();
+        const QRect was = shown(w);
         w->resize(w->size() + grow);
         if (auto* tab = qobject_cast<QTabWidget*>(w))
             layOut(tab);

@@ -11,13 +11,24 @@
 
 namespace sq {
 
-QList<QComboBox*> GestureLists() {
-    Ui::Form3& ui = form3().ui;
+namespace {
+
+QList<QComboBox*> GestureListsOf(Ui::Form3& ui) {
     return {ui.l1combo, ui.l2combo, ui.r1combo, ui.r2combo};
 }
 
+} // namespace
+
+QList<QComboBox*> GestureLists() {
+    return GestureListsOf(form3().ui);
+}
+
 void FillGestureLists(const QStringList& names) {
-    for (QComboBox* list : GestureLists()) {
+    FillGestureLists(form3().ui, names);
+}
+
+void FillGestureLists(Ui::Form3& ui, const QStringList& names) {
+    for (QComboBox* list : GestureListsOf(ui)) {
         list->clear();
         list->addItem(QStringLiteral("do nothing"));
         list->addItem(QStringLiteral("display popup menu"));

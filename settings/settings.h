@@ -6,6 +6,9 @@
 #include <QStringList>
 
 class QComboBox;
+namespace Ui {
+class Form3;
+}
 
 namespace sq {
 
@@ -24,6 +27,8 @@ void ResetCombo(const QString& direction);
 QList<QComboBox*> GestureLists();
 // Empties every gesture list and fills it with the two fixed choices and then names.
 void FillGestureLists(const QStringList& names);
+// The same in the window of ui.
+void FillGestureLists(Ui::Form3& ui, const QStringList& names);
 // The names in PopupL, in order.
 QStringList EntryNames();
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "config/form3.h"
+#include "settings/keys.h"
+#include "settings/settings.h"
+#include "tests/support/fitcheck.h"
 #include "tests/support/testplatform.h"
 
 #include <QApplication>
@@ -47,14 +50,15 @@ inline constexpr PageName kPages[] = {{"H&ow To", "howto"},      {"&Task Bar Ico
 class Form3Layout : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFont f = QApplication::font();
-        f.setPointSize(8);
-        QApplication::setFont(f);
         form = std::make_unique<Form3>();
+        fill();
         // Pages get their place in the tab control only once it is laid out.
         form->show();
         QApplication::processEvents();
     }
+
+    // The window as built, before the program puts anything in.
+    virtual void fill() {}
 
     QWidget* find(const char* name) const {
         return form->findChild<QWidget*>(QString::fromLatin1(name));
@@ -68,7 +72,22 @@ protected:
     }
 
     TestPlatform platform_; // the window centres itself on the platform's screen
+    // The program's 8 points unless the run asks for a larger font (the fit runs).
+    TestPointsFont font_;
     std::unique_ptr<Form3> form;
+};
+
+// The window as the program shows it: it fills the lists from the settings before it first
+// shows the window, and the window fits itself to what they hold as it is shown.
+class Form3AsShown : public Form3Layout {
+protected:
+    void fill() override {
+        QStringList names;
+        for (const DefaultEntry& e : kDefaultEntries)
+            names << QString::fromLatin1(e.name);
+        FillGestureLists(form->ui, names);
+        form->ui.PopupL->addItems(names);
+    }
 };
 
 } // namespace sq::design

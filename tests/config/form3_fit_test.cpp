@@ -1,5 +1,6 @@
-// The Configure window at the program's 8-point font: no caption clipped, no control outside its
-// page or frame or on top of another, and a picture of every page to look at.
+// The Configure window at the program's 8-point font, or the size the run asks for: no caption
+// clipped, no control outside its page or frame or on top of another, and a picture of every
+// page to look at.
 #include "tests/config/form3_design.h"
 #include "tests/support/artifacts.h"
 
@@ -94,16 +95,12 @@ std::optional<Fit> FitOf(QWidget* w) {
         QStringList texts;
         for (int i = 0; i < c->count(); ++i)
             texts << c->itemText(i);
-        // The gesture lists always start with these two.
-        if (c->objectName().endsWith(QLatin1String("combo")))
-            texts << "do nothing"
-                  << "display popup menu";
         return ComboFit(c, texts);
     }
     return std::nullopt;
 }
 
-TEST_F(Form3Layout, NoCaptionIsClippedAtEightPoints) {
+TEST_F(Form3AsShown, NoCaptionIsClipped) {
     for (const Row& r : Rows()) {
         QWidget* w = find(r.name);
         ASSERT_NE(w, nullptr) << r.name;
@@ -149,7 +146,7 @@ QRect Painted(QWidget* w) {
 
 // Every shown control inside its page or frame, and clear of its shown neighbours. Neighbours
 // may share one pixel: the design's 15-twip grid puts joined buttons one pixel into each other.
-TEST_F(Form3Layout, ControlsStayInsideTheirContainersAndApart) {
+TEST_F(Form3AsShown, ControlsStayInsideTheirContainersAndApart) {
     std::vector<std::pair<QWidget*, QRect>> containers{{form.get(), form->rect()}};
     for (int i = 0; i < form->ui.SqTab->count(); ++i)
         containers.emplace_back(form->ui.SqTab->widget(i), form->ui.SqTab->widget(i)->rect());
@@ -179,7 +176,7 @@ TEST_F(Form3Layout, ControlsStayInsideTheirContainersAndApart) {
 
 // Under any style the six captions share one strip: the window grows for wider tabs, so no tab
 // hides behind scroll arrows.
-TEST_F(Form3Layout, EveryTabCaptionShowsWithoutScrollArrows) {
+TEST_F(Form3AsShown, EveryTabCaptionShowsWithoutScrollArrows) {
     QTabBar* bar = form->ui.SqTab->tabBar();
     EXPECT_LE(bar->sizeHint().width(), bar->width());
     for (int i = 0; i < bar->count(); ++i)
@@ -192,6 +189,19 @@ TEST_F(Form3Layout, EveryTabCaptionShowsWithoutScrollArrows) {
          {form->ui.savebutt, form->ui.cancbutt, form->ui.rsetbutt, form->ui.helpbutt}) {
         EXPECT_FALSE(b->geometry().intersects(tab)) << b->objectName().toStdString();
         EXPECT_TRUE(form->rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+}
+
+// A field's line whole, neither cut at its foot nor pushed below its caption's line: a style
+// whose frame is deeper than the default's must give the field the height for it.
+TEST_F(Form3AsShown, EveryFieldHoldsItsLineWhole) {
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const int line = e->fontMetrics().height() + 2; // QLineEdit's pixel above and below
+        EXPECT_LE(line, room.height()) << e->objectName().toStdString();
     }
 }
 
@@ -248,6 +258,16 @@ TEST_F(Form3Layout, SavesAPictureOfEveryPage) {
         EXPECT_EQ(shot.size(), form->size() * form->devicePixelRatio());
         const QString path = dir + "/form3-" + QString::fromLatin1(kPages[i].file) + ".png";
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+}
+
+// The pictures to look at for the runs under other styles, dpis and fonts; the style and the
+// font size in the name keep one run's from another's.
+TEST_F(Form3AsShown, SavesAFitPictureOfEveryPage) {
+    for (int i = 0; i < form->ui.SqTab->count(); ++i) {
+        form->ui.SqTab->setCurrentIndex(i);
+        const QString path = FitPicture(QStringLiteral("form3-") + kPages[i].file);
+        EXPECT_TRUE(form->grab().save(path)) << path.toStdString();
     }
 }
 
