@@ -78,4 +78,10 @@ void LinuxPlatform::restoreWindow(QWidget* window) {
     x11::ForgetIconic(static_cast<uint32_t>(window->internalWinId()));
 }
 
+// Under Wayland a window's surface and role are made as it is shown: nothing to make early.
+void LinuxPlatform::prepareWindow(QWidget* window) {
+    if (window && !OnWayland())
+        window->winId();
+}
+
 } // namespace sq

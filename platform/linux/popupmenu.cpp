@@ -48,14 +48,3 @@ QAction* LinuxPlatform::popupMenu(QMenu& menu) {
 }
 
 } // namespace sq
-
-namespace sq {
-
-// Under Wayland a popup's surface takes its parent when it is made, which is known only at the
-// click; a window made early there gains little.
-void LinuxPlatform::prepareWindow(QWidget* window) {
-    if (!OnWayland())
-        window->winId();
-}
-
-} // namespace sq
