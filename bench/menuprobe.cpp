@@ -19,6 +19,8 @@
 // DAMAGE report on it).
 // SERVICE is what the item gave the watcher ("NAME" or "NAME/PATH"). Gives up after a deadline
 // and says why on stderr.
+#include "bench/probe.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -42,18 +44,10 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+using bench::kDeadlineMs;
+using bench::nowMs;
 
-double nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T> Reply<T> owned(T* p) {
-    return Reply<T>(p, &std::free);
-}
+using bench::owned;
 
 struct Item {
     QString service;

@@ -7,6 +7,8 @@
 //       while the item's service lives (the program sees its host), then ends.
 //
 // Gives up after a deadline and says why on stderr.
+#include "bench/probe.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -23,13 +25,8 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
-
-double nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::kDeadlineMs;
+using bench::nowMs;
 
 } // namespace
 

@@ -10,6 +10,8 @@
 //       press to the CLOCK_MONOTONIC time the companion stub wrote into STAMPFILE.
 //
 // Both give up after a deadline and say why on stderr.
+#include "bench/probe.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -29,18 +31,10 @@
 
 namespace {
 
-constexpr double kDeadlineMs = 30000;
+using bench::kDeadlineMs;
+using bench::nowMs;
 
-double nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T> Reply<T> owned(T* p) {
-    return Reply<T>(p, &std::free);
-}
+using bench::owned;
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     auto r = owned(xcb_intern_atom_reply(
@@ -97,7 +91,7 @@ int watchDock(xcb_connection_t* c, xcb_window_t root, xcb_window_t panel, pid_t 
     for (;;) {
         xcb_generic_event_t* e = nextEvent(c, deadline);
         if (!e) {
-            std::fprintf(stderr, "sqbench-x11: no icon docked within %.0f ms\n", kDeadlineMs);
+            std::fprintf(stderr, "sqbench-x11: no icon docked within %d ms\n", kDeadlineMs);
             return 1;
         }
         const uint8_t type = e->response_type & 0x7f;
