@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# trayer at 16, 24, 32 and 48 pixels: the icon is a square as high as the tray gives it
-# (trayer leaves a pixel above and below), and the picture fills it.
+# trayer at 16, 24, 32, 48 and 66 pixels: the icon is a square as high as the tray gives it
+# (trayer leaves a pixel above and below: 14 to 64 px), and the picture fills it.
 # Argument: the build folder; the screenshots go to $SNAPQUIT_ARTIFACTS (or build/artifacts).
 set -euo pipefail
 build=$1
@@ -24,7 +24,7 @@ icon_of_side() {
 
 XSESSION_TRAY_HEIGHT=16
 snapquit_start
-for height in 16 24 32 48; do
+for height in 16 24 32 48 66; do
   side=$((height - 2))
   if [ "$height" -ne 16 ]; then
     XSESSION_TRAY_HEIGHT=$height
