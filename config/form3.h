@@ -72,8 +72,8 @@ public:
     // Esc.
     void reject() override;
 
-    // Fits the controls to their captions, once: at the first showing, or earlier while the
-    // program waits, so that the first showing is quick.
+    // Fits the controls to their captions, once: at the first showing, or ahead of it while
+    // the user reads a menu, so that the first showing is quick.
     void FitOnce();
 
 protected:
