@@ -1,5 +1,7 @@
 #include "companion/actions.h"
 
+#include "platform/session/logind.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -10,16 +12,13 @@ namespace sq {
 
 namespace {
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
-const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kSystemd = QStringLiteral("org.freedesktop.systemd1");
 const QString kSystemdPath = QStringLiteral("/org/freedesktop/systemd1");
 const QString kSystemdManager = QStringLiteral("org.freedesktop.systemd1.Manager");
 
 // interactive = true: polkit may ask the user for a password instead of refusing outright.
 DBusCall logindCall(const QString& method) {
-    return {kLogind, kLogindPath, kLogindManager, method, {true}};
+    return {logind::kService, logind::kPath, logind::kManager, method, {true}};
 }
 
 DBusCall systemdCall(const QString& method, const QString& unit, const QString& mode) {

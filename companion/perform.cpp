@@ -1,5 +1,7 @@
 #include "companion/perform.h"
 
+#include "platform/session/logind.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -20,7 +22,6 @@ const QString kNoReply = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
 const QString kTimeout = QStringLiteral("org.freedesktop.DBus.Error.Timeout");
 const QString kServiceUnknown = QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
 const QString kNameHasNoOwner = QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
 
 struct BusConnection {
     bool answered = false; // false: the bus accepted us and then stayed silent
@@ -110,7 +111,8 @@ std::optional<Failure> performCall(const DBusCall& call) {
         f.waitedMs = kAuthorizingCallMs;
         return f;
     }
-    if (call.service == kLogind && f.errorName != kServiceUnknown && f.errorName != kNameHasNoOwner)
+    if (call.service == logind::kService && f.errorName != kServiceUnknown &&
+        f.errorName != kNameHasNoOwner)
         f.blockers = shutdownBlockers(bus, call);
     return f;
 }

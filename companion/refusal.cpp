@@ -1,6 +1,7 @@
 #include "companion/refusal.h"
 
 #include "platform/linux/breakchances.h"
+#include "platform/session/logind.h"
 
 #include <QStringList>
 
@@ -11,7 +12,6 @@ namespace {
 constexpr size_t kBlockersShown = 5;
 
 const QString kDBusError = QStringLiteral("org.freedesktop.DBus.Error.");
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
 
 QString dbusError(const char* name) {
     return kDBusError + QLatin1String(name);
@@ -53,7 +53,7 @@ bool isPolkitRefusal(const QString& name) {
 }
 
 QString serviceWords(const QString& service) {
-    if (service == kLogind)
+    if (service == logind::kService)
         return QStringLiteral("logind, the system service that shuts the computer down and "
                               "restarts it,");
     return QStringLiteral("systemd, the system's service manager,");

@@ -1,5 +1,7 @@
 #include "platform/session/logoff.h"
 
+#include "platform/session/logind.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -9,10 +11,6 @@
 namespace sq {
 
 namespace {
-
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
-const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 // Logout(1): 1 is "no confirmation" for the GNOME family of session managers.
 SessionManagerCall gnomeFamily(const QString& name) {
@@ -60,17 +58,17 @@ bool onBus(const QDBusConnection& bus, const QString& service, Caller& caller) {
 
 QString sessionPath(const QDBusConnection& system, Caller& caller) {
     QDBusMessage reply = call(system,
-                              {kLogind,
-                               kLogindPath,
-                               kLogindManager,
+                              {logind::kService,
+                               logind::kPath,
+                               logind::kManager,
                                QStringLiteral("GetSession"),
                                {QStringLiteral("auto")}},
                               caller);
     if (failed(reply))
         reply = call(system,
-                     {kLogind,
-                      kLogindPath,
-                      kLogindManager,
+                     {logind::kService,
+                      logind::kPath,
+                      logind::kManager,
                       QStringLiteral("GetSessionByPID"),
                       {QVariant::fromValue(uint(::getpid()))}},
                      caller);
@@ -82,7 +80,7 @@ QString sessionPath(const QDBusConnection& system, Caller& caller) {
 QString sessionIdAt(const QDBusConnection& system, const QString& path, Caller& caller) {
     const QDBusMessage reply =
         call(system,
-             {kLogind,
+             {logind::kService,
               path,
               QStringLiteral("org.freedesktop.DBus.Properties"),
               QStringLiteral("Get"),
@@ -107,9 +105,13 @@ bool terminateOwnSession(const QDBusConnection& system, const QString& sessionId
     const QString id = ownSessionId(system, sessionId, caller);
     if (id.isEmpty())
         return false;
-    return !failed(call(
-        system, {kLogind, kLogindPath, kLogindManager, QStringLiteral("TerminateSession"), {id}},
-        caller));
+    return !failed(call(system,
+                        {logind::kService,
+                         logind::kPath,
+                         logind::kManager,
+                         QStringLiteral("TerminateSession"),
+                         {id}},
+                        caller));
 }
 
 } // namespace

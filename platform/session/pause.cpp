@@ -1,5 +1,6 @@
 #include "platform/session/pause.h"
 
+#include "platform/session/logind.h"
 #include "platform/session/logoff.h"
 
 #include <QDBusMessage>
@@ -10,9 +11,6 @@ namespace sq {
 
 namespace {
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
-const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
@@ -100,8 +98,8 @@ QString PauseUnavailableOn(const QDBusConnection& system, Pause what, int timeou
         return QString();
     const Asked a = asked(what);
     const QDBusMessage reply =
-        system.call(QDBusMessage::createMethodCall(kLogind, kLogindPath, kLogindManager,
-                                                   QString::fromLatin1(a.can)),
+        system.call(QDBusMessage::createMethodCall(logind::kService, logind::kPath,
+                                                   logind::kManager, QString::fromLatin1(a.can)),
                     QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return QString();
@@ -123,8 +121,9 @@ void PauseOn(const QDBusConnection& system, const QDBusConnection& session, Paus
             done(QStringLiteral("The system bus could not be reached"));
             return;
         }
-        QDBusMessage m = QDBusMessage::createMethodCall(kLogind, kLogindPath, kLogindManager,
-                                                        QString::fromLatin1(asked(what).method));
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(logind::kService, logind::kPath, logind::kManager,
+                                           QString::fromLatin1(asked(what).method));
         m.setArguments({true}); // interactive: polkit may ask rather than refuse
         request(system, m, saying(kLogindName, std::move(done)));
         return;
@@ -135,8 +134,8 @@ void PauseOn(const QDBusConnection& system, const QDBusConnection& session, Paus
         lockThroughScreenSaver(session, std::move(done));
         return;
     }
-    QDBusMessage m = QDBusMessage::createMethodCall(kLogind, kLogindPath, kLogindManager,
-                                                    QStringLiteral("LockSession"));
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        logind::kService, logind::kPath, logind::kManager, QStringLiteral("LockSession"));
     m.setArguments({id});
     // Where logind is not there at all (a container, a session without it), the desktop locks.
     request(system, m, [session, done = std::move(done)](const QDBusMessage& reply) mutable {

@@ -115,35 +115,6 @@ TEST_F(Form3AsShown, NoCaptionIsClipped) {
     }
 }
 
-// What a control paints, in its parent's coordinates: a label's box is often larger than its text
-// and may reach under a neighbour, as in the design; its text may not.
-QRect Painted(QWidget* w) {
-    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
-        const QRect box = l->contentsRect();
-        const QSize text = l->wordWrap() ? QSize(box.width(), l->heightForWidth(box.width()))
-                                         : l->fontMetrics().size(0, l->text());
-        return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, box)
-            .translated(l->pos());
-    }
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-        auto* b = static_cast<QAbstractButton*>(w);
-        const bool radio = qobject_cast<QRadioButton*>(w);
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        const QRect text = b->style()->subElementRect(
-            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
-        const int indicator = b->style()->pixelMetric(
-            radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, &opt, b);
-        const QSize size(text.x() + TextWidth(b, b->text()),
-                         std::max(indicator, b->fontMetrics().height()));
-        return QStyle::alignedRect(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, size,
-                                   b->rect())
-            .translated(b->pos());
-    }
-    return w->geometry();
-}
-
 // Every shown control inside its page or frame, and clear of its shown neighbours. Neighbours
 // may share one pixel: the design's 15-twip grid puts joined buttons one pixel into each other.
 TEST_F(Form3AsShown, ControlsStayInsideTheirContainersAndApart) {
@@ -160,9 +131,9 @@ TEST_F(Form3AsShown, ControlsStayInsideTheirContainersAndApart) {
                 shown.push_back(w);
         for (QWidget* w : shown) {
             const std::string name = w->objectName().toStdString();
-            EXPECT_TRUE(inside.contains(Painted(w))) << name << " leaves its container";
+            EXPECT_TRUE(inside.contains(painted(w))) << name << " leaves its container";
             for (QWidget* other : shown) {
-                const QRect both = Painted(w) & Painted(other);
+                const QRect both = painted(w) & painted(other);
                 if (other != w && both.width() > 1 && both.height() > 1)
                     ADD_FAILURE() << name << " overlaps " << other->objectName().toStdString();
             }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sq {
 
 namespace {
@@ -131,15 +133,33 @@ QString clipped(QWidget* w) {
 }
 
 QRect painted(QWidget* w) {
-    auto* l = qobject_cast<QLabel*>(w);
-    if (!l)
-        return w->geometry();
-    if (l->text().isEmpty() || l->wordWrap())
-        return l->text().isEmpty() ? QRect(l->pos(), QSize(0, 0)) : l->geometry();
-    QRect text =
-        QStyle::alignedRect(l->layoutDirection(), l->alignment(),
-                            l->fontMetrics().boundingRect(words(l)).size(), l->contentsRect());
-    return text.translated(l->pos());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty())
+            return l->pixmap().isNull() ? QRect(l->pos(), QSize(0, 0)) : l->geometry();
+        // A widget paints inside its own box: what runs past it is cut (clipped says so).
+        const QRect box = l->contentsRect();
+        const QSize text = l->wordWrap() ? QSize(box.width(), l->heightForWidth(box.width()))
+                                         : l->fontMetrics().size(0, l->text());
+        return (QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, box) & box)
+            .translated(l->pos());
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        const bool radio = qobject_cast<QRadioButton*>(w);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect text = b->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+        const int indicator = b->style()->pixelMetric(
+            radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, &opt, b);
+        const QSize size(text.x() + b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width(),
+                         std::max(indicator, b->fontMetrics().height()));
+        return QStyle::alignedRect(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, size,
+                                   b->rect())
+            .translated(b->pos());
+    }
+    return w->geometry();
 }
 
 TestPointsFont::TestPointsFont() {

@@ -18,8 +18,9 @@ QString words(const QLabel* l);
 // Why w's caption does not show whole, or empty when it does.
 QString clipped(QWidget* w);
 
-// What w shows, in its parent's coordinates: a label's text, not its box, which the design lets
-// reach past the edge (the welcome window's blinking mark, About's hidden double-click area).
+// What w paints, in its parent's coordinates: a label's text (or picture), not its box, which the
+// design lets reach past the edge or under a neighbour (the welcome window's blinking mark,
+// About's hidden double-click area); a check box's mark and caption, not its box.
 QRect painted(QWidget* w);
 
 // Every visible control of window: its caption whole (clipped) and inside the window.
