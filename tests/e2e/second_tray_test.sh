@@ -18,11 +18,7 @@ artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
 second_tray_cleanup() {
-  if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
-    kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
-    wait "$SNAPQUIT_PID" 2>/dev/null || true
-  fi
-  SNAPQUIT_PID=
+  snapquit_kill
   tint2_stop
   snapquit_cleanup
 }

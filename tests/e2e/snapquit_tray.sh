@@ -15,11 +15,17 @@ snapquit_fail() {
   exit 1
 }
 
-snapquit_cleanup() {
+# Ends a program still running at once (a test's end, a failure): nothing of it outlives the run.
+snapquit_kill() {
   if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
     kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
     wait "$SNAPQUIT_PID" 2>/dev/null || true
   fi
+  SNAPQUIT_PID=
+}
+
+snapquit_cleanup() {
+  snapquit_kill
   xsession_stop
 }
 

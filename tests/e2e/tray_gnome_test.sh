@@ -30,10 +30,7 @@ artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
 cleanup() {
-  if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
-    kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
-    wait "$SNAPQUIT_PID" 2>/dev/null || true
-  fi
+  snapquit_kill
   gnome_stop
   sni_stop
   xsession_stop

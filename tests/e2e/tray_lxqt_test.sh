@@ -19,16 +19,9 @@ artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
 cleanup() {
-  snapquit_cleanup_program
+  snapquit_kill
   sni_stop
   xsession_stop
-}
-snapquit_cleanup_program() {
-  if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
-    kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
-    wait "$SNAPQUIT_PID" 2>/dev/null || true
-  fi
-  SNAPQUIT_PID=
 }
 trap cleanup EXIT
 xsession_private_env

@@ -23,10 +23,7 @@ mkdir -p "$artifacts"
 
 KDED_PID=
 cleanup() {
-  if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
-    kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
-    wait "$SNAPQUIT_PID" 2>/dev/null || true
-  fi
+  snapquit_kill
   [ -z "$KDED_PID" ] || _xsession_end "$KDED_PID"
   plasma_stop
   sni_stop

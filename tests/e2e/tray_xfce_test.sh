@@ -17,10 +17,7 @@ artifacts=${SNAPQUIT_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
 
 cleanup() {
-  if [ -n "$SNAPQUIT_PID" ] && kill -0 "$SNAPQUIT_PID" 2>/dev/null; then
-    kill -KILL "$SNAPQUIT_PID" 2>/dev/null || true
-    wait "$SNAPQUIT_PID" 2>/dev/null || true
-  fi
+  snapquit_kill
   sni_stop
   xsession_stop
 }
